@@ -1,0 +1,53 @@
+#include "platform/core/log.h"
+
+#include <cstdio>
+
+namespace platform::log {
+namespace {
+
+struct Sink {
+  std::FILE* file = nullptr;
+  bool echo = true;
+  std::vector<Line> recent;
+  ~Sink() {
+    if (file) std::fclose(file);
+  }
+};
+
+Sink& sink() {
+  static Sink s;
+  return s;
+}
+
+void write(bool isError, std::string_view line) {
+  Sink& s = sink();
+  const char* prefix = isError ? "error: " : "";
+  if (s.echo) std::fprintf(stderr, "%s%.*s\n", prefix, static_cast<int>(line.size()), line.data());
+  if (s.file) {
+    std::fprintf(s.file, "%s%.*s\n", prefix, static_cast<int>(line.size()), line.data());
+    std::fflush(s.file);
+  }
+  s.recent.push_back({isError, std::string(line)});
+}
+
+}  // namespace
+
+void debug(std::string_view line) { write(false, line); }
+void error(std::string_view line) { write(true, line); }
+
+bool openFile(const std::string& path) {
+  Sink& s = sink();
+  if (s.file) std::fclose(s.file);
+  s.file = path.empty() ? nullptr : std::fopen(path.c_str(), "a");
+  return path.empty() || s.file != nullptr;
+}
+
+void setEcho(bool echo) { sink().echo = echo; }
+
+std::vector<Line> takeRecent() {
+  std::vector<Line> out;
+  out.swap(sink().recent);
+  return out;
+}
+
+}  // namespace platform::log

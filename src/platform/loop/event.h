@@ -1,0 +1,48 @@
+#pragma once
+// An event: listeners called in the order they were added. A listener bound to a component is
+// skipped once that component is destroyed, so nobody has to remove it.
+#include <functional>
+#include <vector>
+
+#include "platform/scene/handle.h"
+
+namespace platform {
+
+template <class... Args>
+class Event {
+ public:
+  using Listener = std::function<void(Args...)>;
+
+  // Bound to `owner`: called only while the owner exists.
+  void add(const Component& owner, Listener listener) {
+    listeners_.push_back({ComponentRef(&owner), true, std::move(listener)});
+  }
+  // Unbound: called for the life of the event.
+  void add(Listener listener) { listeners_.push_back({ComponentRef(), false, std::move(listener)}); }
+
+  void invoke(Args... args) {
+    ++depth_;
+    // Listeners added by a listener wait for the next invocation.
+    const std::size_t n = listeners_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+      if (listeners_[i].bound && !listeners_[i].owner) continue;
+      Listener call = listeners_[i].call;  // the vector may grow during the call
+      call(args...);
+    }
+    if (--depth_ == 0)
+      std::erase_if(listeners_, [](const Entry& e) { return e.bound && !e.owner; });
+  }
+
+  std::size_t listenerCount() const { return listeners_.size(); }
+
+ private:
+  struct Entry {
+    ComponentRef owner;
+    bool bound;
+    Listener call;
+  };
+  std::vector<Entry> listeners_;
+  int depth_ = 0;
+};
+
+}  // namespace platform

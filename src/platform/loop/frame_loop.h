@@ -1,0 +1,78 @@
+#pragma once
+// The main loop: owns the scene, the clock, the routines and the scheduled calls, and runs one
+// frame at a time in a fixed order (see runFrame).
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/loop/routine_scheduler.h"
+#include "platform/loop/scheduled_calls.h"
+#include "platform/loop/time.h"
+
+namespace platform {
+
+class Component;
+class Scene;
+
+class FrameLoop {
+ public:
+  FrameLoop();
+  ~FrameLoop();
+  FrameLoop(const FrameLoop&) = delete;
+  FrameLoop& operator=(const FrameLoop&) = delete;
+
+  // The loop of this run; one exists at a time.
+  static FrameLoop& current();
+  static bool exists();
+
+  Time& time() { return time_; }
+  Scene& scene() { return *scene_; }
+  RoutineScheduler& routines() { return routines_; }
+  ScheduledCalls& calls() { return calls_; }
+
+  // One frame of `realSeconds` real time.
+  void runFrame(float realSeconds);
+
+  // Services fill the frame's fixed physics step and what happens before each frame (input).
+  void setFixedStep(std::function<void()> step) { fixedStep_ = std::move(step); }
+  void setBeforeFrame(std::function<void()> before) { beforeFrame_ = std::move(before); }
+
+  void sendAppQuit();
+  void sendPause(bool paused);
+
+  // Component bookkeeping, used by the scene.
+  void queueSetUp(Component& c);
+  void runPendingSetUps();
+  void forget(Component& c);  // the component is being destroyed
+  std::uint64_t nextSequence() { return nextSequence_++; }
+
+ private:
+  // Components of one per-frame hook, ordered by (execution order, creation sequence).
+  class HookList {
+   public:
+    void insert(Component* c);
+    void remove(Component* c);
+    template <class F>
+    void forEachActive(F&& f);
+    std::size_t size() const { return items_.size(); }
+
+   private:
+    std::vector<Component*> items_;
+    bool holes_ = false;
+    int iterating_ = 0;
+  };
+
+  Time time_;
+  RoutineScheduler routines_;
+  ScheduledCalls calls_;
+  std::unique_ptr<Scene> scene_;
+  HookList steps_, lateSteps_, appQuits_, pauses_;
+  std::vector<Component*> pendingSetUps_;
+  std::vector<Component*> setUpBatch_;
+  std::function<void()> fixedStep_;
+  std::function<void()> beforeFrame_;
+  std::uint64_t nextSequence_ = 1;
+};
+
+}  // namespace platform

@@ -1,0 +1,247 @@
+#include "platform/loop/routine_scheduler.h"
+
+#include <algorithm>
+
+#include "platform/core/log.h"
+#include "platform/loop/frame_loop.h"
+#include "platform/scene/component.h"
+#include "platform/scene/object.h"
+
+namespace platform {
+namespace {
+// Accumulated frame times are sums of floats; a wait that is due within this margin is due.
+constexpr double kDueMargin = 1e-5;
+}  // namespace
+
+RoutineScheduler::~RoutineScheduler() {
+  for (Entry& e : entries_)
+    if (e.live && e.coroutine) e.coroutine.destroy();
+}
+
+RoutineScheduler::Entry* RoutineScheduler::find(RoutineHandle r) {
+  if (!r || r.index() >= entries_.size()) return nullptr;
+  Entry& e = entries_[r.index()];
+  return (e.live && e.generation == r.generation()) ? &e : nullptr;
+}
+const RoutineScheduler::Entry* RoutineScheduler::find(RoutineHandle r) const {
+  return const_cast<RoutineScheduler*>(this)->find(r);
+}
+
+RoutineHandle RoutineScheduler::start(Component& owner, std::string name, Routine routine) {
+  if (!owner.isActive()) {
+    log::error("routine " + (name.empty() ? std::string("(unnamed)") : name) +
+               " not started: object " + owner.object().name() + " is inactive");
+    return {};
+  }
+  return launch(owner.slotId(), std::move(name), std::move(routine));
+}
+
+RoutineHandle RoutineScheduler::startChild(Routine routine) {
+  const Entry* parent = find(current());
+  return launch(parent ? parent->owner : SlotId{}, {}, std::move(routine));
+}
+
+RoutineHandle RoutineScheduler::launch(SlotId owner, std::string name, Routine routine) {
+  std::uint32_t index;
+  if (!free_.empty()) {
+    index = free_.back();
+    free_.pop_back();
+  } else {
+    index = static_cast<std::uint32_t>(entries_.size());
+    entries_.emplace_back();
+  }
+  Entry& e = entries_[index];
+  e.coroutine = routine.release();
+  e.owner = owner;
+  e.name = std::move(name);
+  ++e.generation;
+  e.live = true;
+  e.running = false;
+  e.stopRequested = false;
+  e.wait = Wait::None;
+  e.target = {};
+  const RoutineHandle handle(index, e.generation);
+  e.coroutine.promise().self = handle;
+  order_.push_back(index);
+  ++live_;
+  resume(index);  // the first part runs at once
+  return handle;
+}
+
+void RoutineScheduler::resume(std::uint32_t index) {
+  Routine::Handle coroutine = entries_[index].coroutine;
+  const RoutineHandle self = coroutine.promise().self;
+  entries_[index].running = true;
+  entries_[index].wait = Wait::None;
+  running_.push_back(self);
+  coroutine.resume();  // may start or stop routines: entries_ can grow
+  running_.pop_back();
+  Entry& e = entries_[index];
+  e.running = false;
+  if (coroutine.done())
+    finish(index, true);
+  else if (e.stopRequested)
+    finish(index, false);
+}
+
+void RoutineScheduler::finish(std::uint32_t index, bool naturally) {
+  Entry& e = entries_[index];
+  const RoutineHandle self(index, e.generation);
+  e.coroutine.destroy();
+  e.coroutine = {};
+  e.live = false;
+  e.name.clear();
+  retired_.push_back(index);  // reusable once the pass order no longer names it
+  --live_;
+  // Whoever waited for this routine goes on: at once when it ran to its end inside a pass,
+  // otherwise in the next routine pass.
+  for (std::uint32_t i = 0; i < entries_.size(); ++i) {
+    Entry& w = entries_[i];
+    if (!w.live || w.wait != Wait::Routine || w.target != self) continue;
+    if (naturally && !w.running) {
+      resume(i);
+    } else {
+      w.wait = Wait::Ready;
+    }
+  }
+}
+
+void RoutineScheduler::requestStop(std::uint32_t index) {
+  Entry& e = entries_[index];
+  if (!e.live) return;
+  if (e.running) {
+    e.stopRequested = true;  // takes effect when it next suspends
+    return;
+  }
+  finish(index, false);
+}
+
+void RoutineScheduler::stop(RoutineHandle routine) {
+  if (find(routine)) requestStop(routine.index());
+}
+
+void RoutineScheduler::stopNamed(const Component& owner, std::string_view name) {
+  for (std::uint32_t i = 0; i < entries_.size(); ++i) {
+    const Entry& e = entries_[i];
+    if (e.live && e.owner == owner.slotId() && e.name == name) requestStop(i);
+  }
+}
+
+void RoutineScheduler::stopOwnedBy(const Component& owner) {
+  for (std::uint32_t i = 0; i < entries_.size(); ++i)
+    if (entries_[i].live && entries_[i].owner == owner.slotId()) requestStop(i);
+}
+
+void RoutineScheduler::stopAll() {
+  for (std::uint32_t i = 0; i < entries_.size(); ++i)
+    if (entries_[i].live) requestStop(i);
+}
+
+bool RoutineScheduler::isRunning(RoutineHandle routine) const { return find(routine) != nullptr; }
+
+bool RoutineScheduler::isNamedRunning(const Component& owner, std::string_view name) const {
+  return std::any_of(entries_.begin(), entries_.end(), [&](const Entry& e) {
+    return e.live && !e.stopRequested && e.owner == owner.slotId() && e.name == name;
+  });
+}
+
+RoutineHandle RoutineScheduler::current() const {
+  return running_.empty() ? RoutineHandle{} : running_.back();
+}
+
+void RoutineScheduler::waitFrame(RoutineHandle self) {
+  if (Entry* e = find(self)) {
+    e->wait = Wait::Frame;
+    e->suspendedFrame = time_.frameCount;
+  }
+}
+
+void RoutineScheduler::waitSeconds(RoutineHandle self, float s) {
+  if (Entry* e = find(self)) {
+    e->wait = Wait::Seconds;
+    e->suspendedFrame = time_.frameCount;
+    e->wakeTime = time_.time + static_cast<double>(s);
+  }
+}
+
+void RoutineScheduler::waitFixedStep(RoutineHandle self) {
+  if (Entry* e = find(self)) {
+    e->wait = Wait::FixedStep;
+    e->suspendedFrame = time_.frameCount;
+  }
+}
+
+void RoutineScheduler::waitRoutine(RoutineHandle self, RoutineHandle target) {
+  if (Entry* e = find(self)) {
+    e->wait = find(target) ? Wait::Routine : Wait::Ready;
+    e->target = target;
+    e->suspendedFrame = time_.frameCount;
+  }
+}
+
+void RoutineScheduler::resumeAfterFixedStep() { resumePass(true); }
+void RoutineScheduler::resumeFramePass() { resumePass(false); }
+
+void RoutineScheduler::resumePass(bool fixedStepPass) {
+  ++passDepth_;
+  // Routines started during the pass are appended and have already run their first part; the
+  // suspendedFrame test keeps them (and anything that waited again) for the next frame.
+  const std::size_t count = order_.size();
+  for (std::size_t k = 0; k < count; ++k) {
+    const std::uint32_t index = order_[k];
+    Entry& e = entries_[index];
+    if (!e.live || e.running || e.suspendedFrame >= time_.frameCount) continue;
+    bool due = false;
+    if (fixedStepPass) {
+      due = e.wait == Wait::FixedStep;
+    } else {
+      switch (e.wait) {
+        case Wait::Frame:
+        case Wait::Ready: due = true; break;
+        case Wait::Seconds: due = time_.time + kDueMargin >= e.wakeTime; break;
+        default: break;
+      }
+    }
+    if (!due) continue;
+    if (!componentSlots().get(e.owner)) {  // owner gone without telling us
+      requestStop(index);
+      continue;
+    }
+    resume(index);
+  }
+  --passDepth_;
+  if (passDepth_ == 0) compactOrder();
+}
+
+void RoutineScheduler::compactOrder() {
+  if (retired_.empty()) return;
+  std::erase_if(order_, [&](std::uint32_t index) { return !entries_[index].live; });
+  free_.insert(free_.end(), retired_.begin(), retired_.end());
+  retired_.clear();
+}
+
+// Awaitables.
+
+void NextFrame::await_suspend(Routine::Handle h) const {
+  FrameLoop::current().routines().waitFrame(h.promise().self);
+}
+void WaitSeconds::await_suspend(Routine::Handle h) const {
+  FrameLoop::current().routines().waitSeconds(h.promise().self, seconds);
+}
+void NextFixedStep::await_suspend(Routine::Handle h) const {
+  FrameLoop::current().routines().waitFixedStep(h.promise().self);
+}
+bool RoutineEnd::await_ready() const { return !FrameLoop::current().routines().isRunning(target); }
+void RoutineEnd::await_suspend(Routine::Handle h) const {
+  FrameLoop::current().routines().waitRoutine(h.promise().self, target);
+}
+
+bool Routine::await_ready() {
+  started_ = FrameLoop::current().routines().startChild(std::move(*this));
+  return !FrameLoop::current().routines().isRunning(started_);
+}
+void Routine::await_suspend(Handle waiting) {
+  FrameLoop::current().routines().waitRoutine(waiting.promise().self, started_);
+}
+
+}  // namespace platform

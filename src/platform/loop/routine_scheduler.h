@@ -1,0 +1,78 @@
+#pragma once
+// Runs the timed routines of all components. Each routine belongs to one component and dies with
+// it; frames are owned here and nowhere else.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/loop/routine.h"
+#include "platform/loop/time.h"
+#include "platform/scene/handle.h"
+
+namespace platform {
+
+class RoutineScheduler {
+ public:
+  explicit RoutineScheduler(const Time& time) : time_(time) {}
+  ~RoutineScheduler();
+  RoutineScheduler(const RoutineScheduler&) = delete;
+  RoutineScheduler& operator=(const RoutineScheduler&) = delete;
+
+  // Starts the routine and runs its first part at once. Returns none if the owner is inactive.
+  RoutineHandle start(Component& owner, std::string name, Routine routine);
+  void stop(RoutineHandle routine);
+  void stopNamed(const Component& owner, std::string_view name);
+  void stopOwnedBy(const Component& owner);
+  void stopAll();
+  bool isRunning(RoutineHandle routine) const;
+  bool isNamedRunning(const Component& owner, std::string_view name) const;
+  std::size_t count() const { return live_; }
+
+  // Loop phases.
+  void resumeAfterFixedStep();
+  void resumeFramePass();
+
+  // Used by the awaitables of the running routine.
+  void waitFrame(RoutineHandle self);
+  void waitSeconds(RoutineHandle self, float seconds);
+  void waitFixedStep(RoutineHandle self);
+  void waitRoutine(RoutineHandle self, RoutineHandle target);
+  RoutineHandle current() const;
+  RoutineHandle startChild(Routine routine);
+
+ private:
+  enum class Wait { None, Frame, Seconds, FixedStep, Routine, Ready };
+  struct Entry {
+    Routine::Handle coroutine;
+    SlotId owner;
+    std::string name;
+    std::uint32_t generation = 0;
+    bool live = false;
+    bool running = false;
+    bool stopRequested = false;
+    Wait wait = Wait::None;
+    int suspendedFrame = 0;
+    double wakeTime = 0.0;
+    RoutineHandle target;
+  };
+
+  Entry* find(RoutineHandle routine);
+  const Entry* find(RoutineHandle routine) const;
+  RoutineHandle launch(SlotId owner, std::string name, Routine routine);
+  void resume(std::uint32_t index);
+  void finish(std::uint32_t index, bool naturally);
+  void requestStop(std::uint32_t index);
+  void resumePass(bool fixedStepPass);
+  void compactOrder();
+
+  const Time& time_;
+  std::vector<Entry> entries_;
+  std::vector<std::uint32_t> free_;
+  std::vector<std::uint32_t> retired_;  // finished, still named in order_
+  std::vector<std::uint32_t> order_;  // start order, for a deterministic pass
+  std::vector<RoutineHandle> running_;
+  std::size_t live_ = 0;
+  int passDepth_ = 0;
+};
+
+}  // namespace platform

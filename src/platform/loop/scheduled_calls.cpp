@@ -1,0 +1,60 @@
+#include "platform/loop/scheduled_calls.h"
+
+#include <algorithm>
+
+namespace platform {
+namespace {
+constexpr double kDueMargin = 1e-5;  // see the routine scheduler: sums of float frame times
+}
+
+void ScheduledCalls::schedule(SlotId owner, std::string name, float delay,
+                              std::function<void()> call) {
+  calls_.push_back({owner, std::move(name), time_.time + static_cast<double>(delay),
+                    time_.frameCount, nextSequence_++, std::move(call)});
+}
+
+void ScheduledCalls::cancel(SlotId owner, std::string_view name) {
+  auto matches = [&](const Call& c) { return c.owner == owner && c.name == name; };
+  std::erase_if(calls_, matches);
+  for (Call& c : due_)  // due in the pass now running, not yet run
+    if (matches(c)) c.call = nullptr;
+}
+
+void ScheduledCalls::cancelOwnedBy(SlotId owner) {
+  std::erase_if(calls_, [&](const Call& c) { return c.owner == owner; });
+  for (Call& c : due_)
+    if (c.owner == owner) c.call = nullptr;
+}
+
+void ScheduledCalls::cancelAll() {
+  calls_.clear();
+  for (Call& c : due_) c.call = nullptr;
+}
+
+bool ScheduledCalls::isScheduled(SlotId owner, std::string_view name) const {
+  return std::any_of(calls_.begin(), calls_.end(),
+                     [&](const Call& c) { return c.owner == owner && c.name == name; });
+}
+
+void ScheduledCalls::runDue() {
+  due_.clear();
+  for (auto it = calls_.begin(); it != calls_.end();) {
+    if (it->scheduledFrame < time_.frameCount && time_.time + kDueMargin >= it->due) {
+      due_.push_back(std::move(*it));
+      it = calls_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  std::sort(due_.begin(), due_.end(), [](const Call& a, const Call& b) {
+    return a.due != b.due ? a.due < b.due : a.sequence < b.sequence;
+  });
+  for (std::size_t i = 0; i < due_.size(); ++i) {
+    // An earlier call of this pass may have cancelled this one.
+    std::function<void()> call = std::move(due_[i].call);
+    if (call) call();
+  }
+  due_.clear();
+}
+
+}  // namespace platform

@@ -1,0 +1,43 @@
+#pragma once
+// Calls scheduled by name after a delay in scaled seconds; each runs once and belongs to the
+// component that scheduled it.
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/loop/time.h"
+#include "platform/scene/handle.h"
+
+namespace platform {
+
+class ScheduledCalls {
+ public:
+  explicit ScheduledCalls(const Time& time) : time_(time) {}
+
+  void schedule(SlotId owner, std::string name, float delay, std::function<void()> call);
+  void cancel(SlotId owner, std::string_view name);
+  void cancelOwnedBy(SlotId owner);
+  void cancelAll();
+  bool isScheduled(SlotId owner, std::string_view name) const;
+  std::size_t count() const { return calls_.size(); }
+
+  // Runs the calls that are due, earliest first; calls scheduled meanwhile wait for a later frame.
+  void runDue();
+
+ private:
+  struct Call {
+    SlotId owner;
+    std::string name;
+    double due = 0.0;
+    int scheduledFrame = 0;
+    std::uint64_t sequence = 0;
+    std::function<void()> call;
+  };
+  const Time& time_;
+  std::vector<Call> calls_;
+  std::vector<Call> due_;
+  std::uint64_t nextSequence_ = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,130 @@
+#pragma once
+// Components give scene objects their behaviour. A component overrides the hooks it needs; the
+// loop visits a component only for the per-frame hooks its type defines.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <type_traits>
+
+#include "platform/loop/routine.h"
+#include "platform/scene/handle.h"
+
+namespace platform {
+
+class Object;
+class Node;
+struct ComponentSchema;  // settings and operations, for content and tools
+
+enum Hook : std::uint32_t {
+  kHookStep = 1u << 0,
+  kHookLateStep = 1u << 1,
+  kHookAppQuit = 1u << 2,
+  kHookPause = 1u << 3,
+};
+
+struct ComponentType {
+  std::string name;  // the name content uses; empty for types made only in code
+  std::uint32_t hooks = 0;
+  int executionOrder = 0;  // lower runs first within each hook
+  std::function<std::unique_ptr<Component>()> create;
+  const ComponentSchema* schema = nullptr;
+};
+
+class Component {
+ public:
+  Component() = default;
+  virtual ~Component();
+  Component(const Component&) = delete;
+  Component& operator=(const Component&) = delete;
+
+  Object& object() const { return *object_; }
+  Node& node() const;
+  ComponentRef ref() const { return ComponentRef(this); }
+  SlotId slotId() const { return slot_; }
+  const ComponentType& type() const { return *type_; }
+  bool isActive() const;  // its object is active in the hierarchy and it is not being destroyed
+
+  // Hooks. Creation runs once, when the object is first active; activation on each activation;
+  // set-up once, before the first frame step.
+  virtual void onCreate() {}
+  virtual void onActivate() {}
+  virtual void onDeactivate() {}
+  virtual void onSetUp() {}
+  virtual void onStep() {}
+  virtual void onLateStep() {}
+  virtual void onDestroy() {}
+  virtual void onAppQuit() {}
+  virtual void onPause(bool /*paused*/) {}
+  virtual void onTriggerEnter(Object& /*other*/) {}
+  virtual void onTriggerExit(Object& /*other*/) {}
+  virtual void onPointerEnter() {}
+  virtual void onPointerExit() {}
+
+  // Timed routines, owned by this component: they die with it, and with its object's deactivation.
+  // The first part runs at once, inside this call.
+  RoutineHandle startRoutine(Routine routine);
+  RoutineHandle startRoutine(std::string name, Routine routine);
+  void stopRoutine(std::string_view name);  // every running routine of that name
+  void stopRoutine(RoutineHandle routine);
+  void stopAllRoutines();
+  bool isRoutineRunning(std::string_view name) const;
+
+  // Calls by name after a delay in scaled seconds, run once; dropped if this component is
+  // destroyed first. They run whether or not the object is active.
+  void scheduleCall(std::string name, float delay, std::function<void()> call);
+  template <class T>
+  void scheduleCall(std::string name, float delay, void (T::*method)()) {
+    T* self = static_cast<T*>(this);
+    scheduleCall(std::move(name), delay, [self, method] { (self->*method)(); });
+  }
+  void cancelCall(std::string_view name);
+  bool isCallScheduled(std::string_view name) const;
+
+  // Platform bookkeeping.
+  void bindType(const ComponentType& type) { type_ = &type; }
+  std::uint64_t sequence() const { return sequence_; }
+  bool isCreated() const { return created_; }
+  bool isSetUp() const { return setUp_; }
+
+ private:
+  friend class Object;
+  friend class Scene;
+  friend class FrameLoop;
+
+  Object* object_ = nullptr;
+  const ComponentType* type_ = nullptr;
+  SlotId slot_;
+  std::uint64_t sequence_ = 0;  // creation order, breaks ties in the execution order
+  bool created_ = false;
+  bool activated_ = false;
+  bool setUp_ = false;
+  bool awaitingSetUp_ = false;
+};
+
+template <class T>
+constexpr std::uint32_t hooksDefinedBy() {
+  std::uint32_t hooks = 0;
+  if constexpr (!std::is_same_v<decltype(&T::onStep), void (Component::*)()>) hooks |= kHookStep;
+  if constexpr (!std::is_same_v<decltype(&T::onLateStep), void (Component::*)()>)
+    hooks |= kHookLateStep;
+  if constexpr (!std::is_same_v<decltype(&T::onAppQuit), void (Component::*)()>)
+    hooks |= kHookAppQuit;
+  if constexpr (!std::is_same_v<decltype(&T::onPause), void (Component::*)(bool)>)
+    hooks |= kHookPause;
+  return hooks;
+}
+
+// The one type record of a C++ component type; content registration names it.
+template <class T>
+ComponentType& componentTypeOf() {
+  static ComponentType type = [] {
+    ComponentType t;
+    t.hooks = hooksDefinedBy<T>();
+    if constexpr (std::is_default_constructible_v<T>) t.create = [] { return std::make_unique<T>(); };
+    return t;
+  }();
+  return type;
+}
+
+}  // namespace platform

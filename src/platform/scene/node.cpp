@@ -1,0 +1,143 @@
+#include "platform/scene/node.h"
+
+#include <algorithm>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/scene/object.h"
+#include "platform/scene/scene.h"
+
+namespace platform {
+
+void Node::markDirty() {
+  if (dirty_) return;
+  dirty_ = true;
+  for (Node* c : children_) c->markDirty();
+}
+
+void Node::refresh() const {
+  if (!dirty_) return;
+  const Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                     glm::scale(Mat4(1.0f), localScale_);
+  if (parent_) {
+    parent_->refresh();
+    localToWorld_ = parent_->localToWorld_ * local;
+    worldRotation_ = glm::normalize(parent_->worldRotation_ * localRotation_);
+    worldScale_ = parent_->worldScale_ * localScale_;
+  } else {
+    localToWorld_ = local;
+    worldRotation_ = localRotation_;
+    worldScale_ = localScale_;
+  }
+  dirty_ = false;
+}
+
+void Node::setLocalPosition(const Vec3& p) {
+  localPosition_ = p;
+  markDirty();
+}
+void Node::setLocalRotation(const Quat& q) {
+  localRotation_ = glm::normalize(q);
+  markDirty();
+}
+void Node::setLocalScale(const Vec3& s) {
+  localScale_ = s;
+  markDirty();
+}
+
+Vec3 Node::position() const {
+  refresh();
+  return Vec3(localToWorld_[3]);
+}
+Quat Node::rotation() const {
+  refresh();
+  return worldRotation_;
+}
+Vec3 Node::worldScale() const {
+  refresh();
+  return worldScale_;
+}
+const Mat4& Node::localToWorld() const {
+  refresh();
+  return localToWorld_;
+}
+Mat4 Node::worldToLocal() const { return glm::inverse(localToWorld()); }
+
+void Node::setPosition(const Vec3& p) {
+  setLocalPosition(parent_ ? Vec3(parent_->worldToLocal() * glm::vec4(p, 1.0f)) : p);
+}
+void Node::setRotation(const Quat& q) {
+  setLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * q : q);
+}
+void Node::setPositionAndRotation(const Vec3& p, const Quat& q) {
+  setPosition(p);
+  setRotation(q);
+}
+
+Vec3 Node::forward() const { return rotation() * Vec3(0, 0, 1); }
+Vec3 Node::right() const { return rotation() * Vec3(1, 0, 0); }
+Vec3 Node::up() const { return rotation() * Vec3(0, 1, 0); }
+Vec3 Node::transformPoint(const Vec3& local) const {
+  return Vec3(localToWorld() * glm::vec4(local, 1.0f));
+}
+Vec3 Node::inverseTransformPoint(const Vec3& world) const {
+  return Vec3(worldToLocal() * glm::vec4(world, 1.0f));
+}
+
+Node* Node::child(int index) const {
+  if (index < 0 || index >= childCount()) return nullptr;
+  return children_[static_cast<size_t>(index)];
+}
+
+int Node::siblingIndex() const {
+  const std::vector<Node*>& siblings =
+      parent_ ? parent_->children_ : object_.scene().rootNodes();
+  const auto it = std::find(siblings.begin(), siblings.end(), this);
+  return it == siblings.end() ? 0 : static_cast<int>(it - siblings.begin());
+}
+
+void Node::setSiblingIndex(int index) {
+  std::vector<Node*>& siblings = parent_ ? parent_->children_ : object_.scene().rootNodes();
+  const auto it = std::find(siblings.begin(), siblings.end(), this);
+  if (it == siblings.end()) return;
+  siblings.erase(it);
+  const auto clamped = std::clamp<std::ptrdiff_t>(index, 0, static_cast<std::ptrdiff_t>(siblings.size()));
+  siblings.insert(siblings.begin() + clamped, this);
+}
+
+bool Node::isChildOf(const Node& ancestor) const {
+  for (const Node* n = parent_; n; n = n->parent_)
+    if (n == &ancestor) return true;
+  return false;
+}
+
+void Node::setParent(Node* newParent, bool keepWorldPose) {
+  if (newParent == parent_) return;
+  if (newParent && (newParent == this || newParent->isChildOf(*this))) return;  // no cycles
+  const Vec3 worldPosition = position();
+  const Quat worldRotation = rotation();
+  const Vec3 worldScaleBefore = worldScale();
+
+  std::vector<Node*>& oldSiblings = parent_ ? parent_->children_ : object_.scene().rootNodes();
+  oldSiblings.erase(std::remove(oldSiblings.begin(), oldSiblings.end(), this), oldSiblings.end());
+  parent_ = newParent;
+  (parent_ ? parent_->children_ : object_.scene().rootNodes()).push_back(this);
+  dirty_ = false;  // force the whole subtree to be re-marked
+  markDirty();
+
+  if (keepWorldPose) {
+    if (parent_) {
+      const Vec3 ps = parent_->worldScale();
+      localScale_ = Vec3(ps.x != 0 ? worldScaleBefore.x / ps.x : 0.0f,
+                         ps.y != 0 ? worldScaleBefore.y / ps.y : 0.0f,
+                         ps.z != 0 ? worldScaleBefore.z / ps.z : 0.0f);
+    } else {
+      localScale_ = worldScaleBefore;
+    }
+    setRotation(worldRotation);
+    setPosition(worldPosition);
+  }
+  object_.scene().hierarchyChanged(object_);
+}
+
+}  // namespace platform

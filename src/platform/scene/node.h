@@ -1,0 +1,79 @@
+#pragma once
+// The node of a scene object: its pose relative to its parent and its place among siblings.
+#include <vector>
+
+#include "platform/core/math.h"
+
+namespace platform {
+
+class Object;
+
+class Node {
+ public:
+  explicit Node(Object& owner) : object_(owner) {}
+  Node(const Node&) = delete;
+  Node& operator=(const Node&) = delete;
+
+  Object& object() const { return object_; }
+
+  // Local pose, relative to the parent.
+  const Vec3& localPosition() const { return localPosition_; }
+  const Quat& localRotation() const { return localRotation_; }
+  const Vec3& localScale() const { return localScale_; }
+  void setLocalPosition(const Vec3& p);
+  void setLocalRotation(const Quat& q);
+  void setLocalScale(const Vec3& s);
+  Vec3 localEulerAngles() const { return toEulerDegrees(localRotation_); }
+  void setLocalEulerAngles(const Vec3& degrees) { setLocalRotation(eulerDegrees(degrees)); }
+
+  // World pose.
+  Vec3 position() const;
+  Quat rotation() const;
+  // The product of the scales up the chain (exact without rotated non-uniform scales).
+  Vec3 worldScale() const;
+  void setPosition(const Vec3& p);
+  void setRotation(const Quat& q);
+  void setPositionAndRotation(const Vec3& p, const Quat& q);
+  const Mat4& localToWorld() const;
+  Mat4 worldToLocal() const;
+
+  Vec3 forward() const;  // +z of the node in world space
+  Vec3 right() const;    // +x
+  Vec3 up() const;       // +y
+  Vec3 transformPoint(const Vec3& local) const;
+  Vec3 inverseTransformPoint(const Vec3& world) const;
+  void translate(const Vec3& worldDelta) { setPosition(position() + worldDelta); }
+
+  // Hierarchy.
+  Node* parent() const { return parent_; }
+  int childCount() const { return static_cast<int>(children_.size()); }
+  Node* child(int index) const;
+  const std::vector<Node*>& children() const { return children_; }
+  int siblingIndex() const;
+  void setSiblingIndex(int index);
+  // Moves this node under `parent` (nullptr: a root). With keepWorldPose the world pose stays and
+  // the local pose is recomputed; without it the local pose stays.
+  void setParent(Node* parent, bool keepWorldPose = true);
+  bool isChildOf(const Node& ancestor) const;
+
+ private:
+  friend class Scene;
+  void markDirty();
+  void refresh() const;
+
+  Object& object_;
+  Node* parent_ = nullptr;
+  std::vector<Node*> children_;
+
+  Vec3 localPosition_{0.0f};
+  Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  Vec3 localScale_{1.0f};
+
+  // World pose cache; a dirty node's descendants are always dirty too.
+  mutable bool dirty_ = true;
+  mutable Mat4 localToWorld_{1.0f};
+  mutable Quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  mutable Vec3 worldScale_{1.0f};
+};
+
+}  // namespace platform
