@@ -89,6 +89,24 @@ class ComponentRef {
   SlotId id_;
 };
 
+// A handle to an object, used for its node: `NodeRef jumpTargetPos;`
+class Node;
+class NodeRef {
+ public:
+  NodeRef() = default;
+  NodeRef(std::nullptr_t) {}
+  NodeRef(const Object* object) : object_(object) {}  // NOLINT
+  Node* get() const;
+  Node* operator->() const { return get(); }
+  Node& operator*() const { return *get(); }
+  explicit operator bool() const { return object_.get() != nullptr; }
+  bool operator==(const NodeRef& other) const { return object_ == other.object_; }
+  const ObjectRef& object() const { return object_; }
+
+ private:
+  ObjectRef object_;
+};
+
 // A typed component handle: `Ref<PlayerBehavior> player;`
 template <class T>
 class Ref {

@@ -19,6 +19,11 @@ ObjectRef::ObjectRef(const Object* object) : id_(object ? object->slotId() : Slo
 ComponentRef::ComponentRef(const Component* component)
     : id_(component ? component->slotId() : SlotId{}) {}
 
+Node* NodeRef::get() const {
+  Object* o = object_.get();
+  return o ? &o->node() : nullptr;
+}
+
 Object::Object(Scene& scene, std::string name)
     : scene_(scene), name_(std::move(name)), node_(*this) {
   slot_ = objectSlots().add(this);

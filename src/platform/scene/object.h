@@ -44,6 +44,10 @@ class Object {
   bool survivesReloads() const { return survivesReloads_; }
   bool isBeingDestroyed() const { return beingDestroyed_; }
 
+  // The id the object has in its content file, for references and for writing content back.
+  const std::string& contentId() const { return contentId_; }
+  void setContentId(std::string id) { contentId_ = std::move(id); }
+
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
   template <class T>
@@ -71,6 +75,7 @@ class Object {
   Scene& scene_;
   SlotId slot_;
   std::string name_;
+  std::string contentId_;
   std::string tag_ = "Untagged";
   int layer_ = 0;
   bool activeSelf_ = true;

@@ -1,0 +1,259 @@
+#include "headless_driver.h"
+
+#include <charconv>
+#include <cstdio>
+#include <iostream>
+
+#include "block_values.h"
+#include "data/enum_names.h"
+#include "platform/content/component_registry.h"
+#include "platform/content/control_binding.h"
+#include "platform/core/log.h"
+#include "platform/input/input.h"
+#include "platform/loop/frame_loop.h"
+#include "platform/scene/scene.h"
+
+namespace fizzrun {
+namespace {
+
+using platform::Json;
+using GameDataTypes::GameState;
+
+template <class T>
+bool number(std::string_view text, T& out) {
+  const auto r = std::from_chars(text.data(), text.data() + text.size(), out);
+  return r.ec == std::errc() && r.ptr == text.data() + text.size();
+}
+
+Json vec(const platform::Vec3& v) {
+  return Json::array({platform::floatToJson(v.x), platform::floatToJson(v.y), platform::floatToJson(v.z)});
+}
+
+void print(const Json& line) {
+  std::cout << line.dump() << '\n' << std::flush;
+}
+
+constexpr int kDefaultUntilFrames = 3600;
+
+}  // namespace
+
+HeadlessDriver::HeadlessDriver(platform::FrameLoop& loop, float frameTime)
+    : loop_(loop), frameTime_(frameTime) {}
+
+void HeadlessDriver::runFrames(int count) {
+  for (int i = 0; i < count; ++i) loop_.runFrame(frameTime_);
+}
+
+int HeadlessDriver::run(const std::vector<ScriptLine>& script) {
+  for (const ScriptLine& line : script) {
+    switch (execute(line)) {
+      case Outcome::Next: break;
+      case Outcome::Failed: return 1;
+      case Outcome::Bad: return 2;
+      case Outcome::Quit: return 0;
+    }
+  }
+  return 0;
+}
+
+HeadlessDriver::Outcome HeadlessDriver::fail(const ScriptLine& line, const std::string& why,
+                                             Outcome outcome) {
+  platform::log::error("script line " + std::to_string(line.number) + ": " + why);
+  return outcome;
+}
+
+HeadlessDriver::Outcome HeadlessDriver::execute(const ScriptLine& line) {
+  const std::string& command = line.words[0];
+  const auto& w = line.words;
+  auto badNumber = [&](const std::string& word) {
+    return fail(line, "\"" + word + "\" is not a number here", Outcome::Bad);
+  };
+
+  if (command == "frames") {
+    int n;
+    if (!number(w[1], n) || n < 0) return badNumber(w[1]);
+    runFrames(n);
+  } else if (command == "until") {
+    GameState target;
+    if (auto named = parseEnum<GameState>(w[1])) target = *named;
+    else return fail(line, "unknown state \"" + w[1] + "\"", Outcome::Bad);
+    int max = kDefaultUntilFrames;
+    if (w.size() == 4 && (!number(w[3], max) || max < 0)) return badNumber(w[3]);
+    for (int i = 0; data.GameStateData().currentState != target; ++i) {
+      if (i >= max)
+        return fail(line, "until " + w[1] + ": still " +
+                              std::string(enumName(data.GameStateData().currentState)) + " after " +
+                              std::to_string(max) + " frames",
+                    Outcome::Failed);
+      loop_.runFrame(frameTime_);
+    }
+  } else if (command == "seconds") {
+    float s;
+    if (!number(w[1], s) || s < 0) return badNumber(w[1]);
+    const double end = loop_.time().time + s;
+    // Time that does not move (time scale 0) would never get there.
+    const int limit = std::max(kDefaultUntilFrames, static_cast<int>(100.0f * s / frameTime_));
+    for (int i = 0; loop_.time().time + 1e-6 < end; ++i) {
+      if (i >= limit) return fail(line, "seconds: scaled time is not advancing", Outcome::Failed);
+      loop_.runFrame(frameTime_);
+    }
+  } else if (command == "press" || command == "move") {
+    float x, y;
+    if (!number(w[1], x)) return badNumber(w[1]);
+    if (!number(w[2], y)) return badNumber(w[2]);
+    if (command == "press") platform::input().queuePress({x, y});
+    else platform::input().queueMove({x, y});
+  } else if (command == "release") {
+    platform::input().queueRelease();
+  } else if (command == "drag") {
+    float v[4];
+    for (int i = 0; i < 4; ++i)
+      if (!number(w[static_cast<size_t>(i + 1)], v[i])) return badNumber(w[static_cast<size_t>(i + 1)]);
+    int n;
+    if (!number(w[5], n) || n < 1) return badNumber(w[5]);
+    // The press is seen at the start point; then N equal moves, one per frame.
+    const platform::Vec2 from{v[0], v[1]}, to{v[2], v[3]};
+    platform::input().queuePress(from);
+    loop_.runFrame(frameTime_);
+    for (int i = 1; i <= n; ++i) {
+      platform::input().queueMove(from + (to - from) * (static_cast<float>(i) / static_cast<float>(n)));
+      loop_.runFrame(frameTime_);
+    }
+  } else if (command == "click") {
+    return fail(line, "click " + w[1] + ": no active, interactable button of that name",
+                Outcome::Failed);
+  } else if (command == "key") {
+    platform::input().queueKey(w[1]);
+  } else if (command == "call") {
+    return call(line);
+  } else if (command == "set") {
+    const auto dot = w[1].find('.');
+    std::string error;
+    if (dot == std::string::npos ||
+        !setBlockField(data, std::string_view(w[1]).substr(0, dot),
+                       std::string_view(w[1]).substr(dot + 1), w[2], error))
+      return fail(line, dot == std::string::npos ? "expected BLOCK.FIELD" : error, Outcome::Bad);
+  } else if (command == "expect") {
+    return expect(line);
+  } else if (command == "dump") {
+    print(dump());
+  } else if (command == "inspect") {
+    const platform::Object* o = loop_.scene().find(w[1]);
+    if (!o) return fail(line, "inspect: no object \"" + w[1] + "\"", Outcome::Failed);
+    print(inspect(*o));
+  } else if (command == "reload") {
+    loop_.scene().requestReload();
+    loop_.scene().runEndOfFrame();
+  } else if (command == "quit") {
+    return Outcome::Quit;
+  }
+  return Outcome::Next;
+}
+
+HeadlessDriver::Outcome HeadlessDriver::call(const ScriptLine& line) {
+  const auto& w = line.words;
+  platform::Object* o = loop_.scene().find(w[1]);
+  if (!o) return fail(line, "call: no object \"" + w[1] + "\"", Outcome::Failed);
+  const auto dot = w[2].find('.');
+  if (dot == std::string::npos) return fail(line, "expected COMPONENT.OPERATION", Outcome::Bad);
+  const std::string typeName = w[2].substr(0, dot), opName = w[2].substr(dot + 1);
+  const platform::ComponentType* type = platform::componentRegistry().find(typeName);
+  if (!type) return fail(line, "unknown component type \"" + typeName + "\"", Outcome::Bad);
+  const platform::Operation* op = type->schema->operation(opName);
+  if (!op) return fail(line, "unknown operation " + w[2], Outcome::Bad);
+  platform::Component* target = platform::findComponentOfType(*o, *type);
+  if (!target) return fail(line, "call: " + w[1] + " has no " + typeName, Outcome::Failed);
+  platform::Argument argument;
+  std::string error;
+  if (!platform::argumentFromText(*op, w.size() > 3 ? w[3] : std::string(), loop_.scene(), argument,
+                                  error))
+    return fail(line, w[2] + ": " + error, Outcome::Bad);
+  op->invoke(*target, argument);
+  return Outcome::Next;
+}
+
+HeadlessDriver::Outcome HeadlessDriver::expect(const ScriptLine& line) {
+  const std::string& what = line.words[1];
+  const Json expected = valueFromText(line.words[2]);
+  std::optional<Json> actual;
+  const auto dot = what.find('.');
+  if (dot != std::string::npos)
+    actual = blockFieldToJson(data, std::string_view(what).substr(0, dot),
+                              std::string_view(what).substr(dot + 1));
+  if (!actual) {
+    // PATH.FIELD: the longest prefix that names an object; FIELD is one of inspect's keys or
+    // Component.setting.
+    for (auto cut = what.rfind('.'); cut != std::string::npos && cut > 0;
+         cut = what.rfind('.', cut - 1)) {
+      const platform::Object* o = loop_.scene().find(std::string_view(what).substr(0, cut));
+      if (!o) continue;
+      const std::string field = what.substr(cut + 1);
+      const Json facts = inspect(*o);
+      const auto sub = field.find('.');
+      if (sub == std::string::npos) {
+        if (facts.contains(field) && field != "components") actual = facts[field];
+      } else {
+        for (const Json& c : facts["components"])
+          if (c["type"] == field.substr(0, sub) && c.contains(field.substr(sub + 1)))
+            actual = c[field.substr(sub + 1)];
+      }
+      if (!actual) return fail(line, "expect: " + what + " names no field", Outcome::Bad);
+      break;
+    }
+  }
+  if (!actual) return fail(line, "expect: " + what + " names no field or object", Outcome::Bad);
+  if (!valuesMatch(*actual, expected))
+    return fail(line, "expect " + what + ": expected " + expected.dump() + ", got " + actual->dump(),
+                Outcome::Failed);
+  return Outcome::Next;
+}
+
+Json HeadlessDriver::dump() {
+  const platform::Time& t = loop_.time();
+  Json out = Json::object();
+  out["frame"] = t.frameCount;
+  out["time"] = platform::floatToJson(static_cast<float>(t.time));
+  out["timeScale"] = platform::floatToJson(t.timeScale);
+  out["state"] = std::string(enumName(data.GameStateData().currentState));
+  out["blocks"] = blocksToJson(data);
+  Json panels = Json::array();
+  for (const platform::ObjectRef& panel : data.UIData().uiPanels)
+    if (panel && panel->activeInHierarchy()) panels.push_back(panel->name());
+  out["panels"] = std::move(panels);
+  out["sounds"] = Json::array();
+  out["haptics"] = Json::array();
+  Json log = Json::array();
+  for (const auto& l : platform::log::takeRecent())
+    log.push_back(l.isError ? "error: " + l.text : l.text);
+  out["log"] = std::move(log);
+  out["analytics"] = Json::array();
+  return out;
+}
+
+Json HeadlessDriver::inspect(const platform::Object& object) {
+  const platform::Node& n = object.node();
+  const platform::Quat q = n.rotation();
+  Json out = Json::object();
+  out["path"] = loop_.scene().pathOf(object);
+  out["active"] = object.activeSelf();
+  out["activeInHierarchy"] = object.activeInHierarchy();
+  out["tag"] = object.tag();
+  out["layer"] = object.layer();
+  out["position"] = vec(n.position());
+  out["rotation"] = Json::array({platform::floatToJson(q.x), platform::floatToJson(q.y),
+                                 platform::floatToJson(q.z), platform::floatToJson(q.w)});
+  out["scale"] = vec(n.worldScale());
+  out["localPosition"] = vec(n.localPosition());
+  Json components = Json::array();
+  for (const auto& c : object.components()) {
+    Json entry = Json::object();
+    entry["type"] = c->type().name;
+    if (c->type().schema)
+      for (const auto& [key, value] : c->type().schema->toJson(*c).items()) entry[key] = value;
+    components.push_back(std::move(entry));
+  }
+  out["components"] = std::move(components);
+  return out;
+}
+
+}  // namespace fizzrun

@@ -1,0 +1,27 @@
+#pragma once
+// The command line of the game and its headless driver.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace fizzrun {
+
+struct Options {
+  bool headless = false;
+  std::uint64_t seed = 1;
+  float frameTime = 1.0f / 60.0f;
+  std::string saveDir;  // empty: the user's data directory
+  std::string contentDir = "content";
+  std::string script;   // a file, "-" for standard input, empty for none
+  int frames = -1;      // -1: 0 with a script, 600 without
+  std::string logFile;  // empty: fizzrun.log in the save directory
+  int screenWidth = 1080;
+  int screenHeight = 1920;
+  bool help = false;
+};
+
+// Reads argv; on a bad argument returns nothing and fills `error`.
+std::optional<Options> parseOptions(int argc, char** argv, std::string& error);
+const char* usage();
+
+}  // namespace fizzrun

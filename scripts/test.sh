@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Builds and tests fizzrun: the release preset, then the asan preset
+# (AddressSanitizer + UndefinedBehaviorSanitizer). Exits non-zero and names the
+# failing stage on any failure.
+set -euo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+cd "$root"
+
+jobs="$(nproc)"
+stage="setup"
+trap 'rc=$?; if [[ $rc -ne 0 ]]; then echo "test.sh: FAILED at stage: $stage (exit $rc)" >&2; fi' EXIT
+
+run_stage() {
+  stage="$1"
+  shift
+  echo "==> $stage"
+  "$@"
+}
+
+run_stage "setup"                 scripts/setup.sh
+run_stage "configure release"     cmake --preset release
+run_stage "build release"         cmake --build --preset release -j"$jobs"
+run_stage "test release"          ctest --preset release -j"$jobs"
+run_stage "configure asan"        cmake --preset asan
+run_stage "build asan"            cmake --build --preset asan -j"$jobs"
+run_stage "test asan"             ctest --preset asan -j"$jobs"
+
+stage="done"
+echo "test.sh: all stages passed"

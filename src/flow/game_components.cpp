@@ -1,0 +1,17 @@
+#include "flow/game_components.h"
+
+#include "flow/demo_round.h"
+#include "platform/content/component_registry.h"
+
+namespace fizzrun {
+
+void registerGameComponents() {
+  platform::ComponentRegistry& r = platform::componentRegistry();
+  if (r.find("DemoDirector")) return;
+  r.add<DemoDirector>("DemoDirector");
+  r.add<DemoGate>("DemoGate");
+  r.add<DemoRecorder>("DemoRecorder");
+  r.add<DemoRoller>("DemoRoller");
+}
+
+}  // namespace fizzrun

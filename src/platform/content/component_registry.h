@@ -1,0 +1,43 @@
+#pragma once
+// Component types by the names content uses.
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/content/schema.h"
+
+namespace platform {
+
+class ComponentRegistry {
+ public:
+  // T provides `static void describe(Schema<T>&)` when it has settings or operations.
+  template <class T>
+  ComponentType& add(std::string name) {
+    ComponentType& type = componentTypeOf<T>();
+    type.name = name;
+    auto schema = std::make_unique<ComponentSchema>();
+    if constexpr (requires(Schema<T>& s) { T::describe(s); }) {
+      Schema<T> builder(*schema);
+      T::describe(builder);
+    }
+    type.schema = schema.get();
+    schemas_.push_back(std::move(schema));
+    types_[std::move(name)] = &type;
+    return type;
+  }
+  const ComponentType* find(std::string_view name) const {
+    const auto it = types_.find(std::string(name));
+    return it == types_.end() ? nullptr : it->second;
+  }
+  const std::map<std::string, ComponentType*>& all() const { return types_; }
+
+ private:
+  std::map<std::string, ComponentType*> types_;
+  std::vector<std::unique_ptr<ComponentSchema>> schemas_;
+};
+
+// The component types of this program.
+ComponentRegistry& componentRegistry();
+
+}  // namespace platform

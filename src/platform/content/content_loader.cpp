@@ -1,0 +1,88 @@
+#include "platform/content/content_loader.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "platform/content/component_registry.h"
+#include "platform/content/content_error.h"
+#include "platform/content/template.h"
+
+namespace platform {
+namespace fs = std::filesystem;
+
+Assets& assets() {
+  static Assets table;
+  return table;
+}
+
+ComponentRegistry& componentRegistry() {
+  static ComponentRegistry registry;
+  return registry;
+}
+
+ContentLoader::ContentLoader(std::string directory) : directory_(std::move(directory)) {
+  const std::string projectName = "project.json";
+  const fs::path root(directory_);
+  if (!fs::is_directory(root)) throw ContentError(directory_, "", "", "no such content folder");
+  auto display = [&](const fs::path& p) { return (root / p).lexically_normal().string(); };
+
+  // The project: scenes and the execution order.
+  const Json project = ContentFile::readDocument((root / projectName).string(),
+                                                                  display(projectName));
+  for (const auto& [key, value] : project.items())
+    if (key != "scenes" && key != "executionOrder")
+      throw ContentError(display(projectName), "", key, "unknown member");
+  if (project.contains("executionOrder")) {
+    const Json& order = project["executionOrder"];
+    if (!order.is_object())
+      throw ContentError(display(projectName), "", "executionOrder", "expected {\"Type\": order}");
+    for (const auto& [typeName, value] : order.items()) {
+      ComponentType* type = const_cast<ComponentType*>(componentRegistry().find(typeName));
+      if (!type)
+        throw ContentError(display(projectName), "", "executionOrder." + typeName,
+                           "unknown component type");
+      if (!value.is_number_integer())
+        throw ContentError(display(projectName), "", "executionOrder." + typeName,
+                           "expected an integer");
+      type->executionOrder = value.get<int>();
+    }
+  }
+
+  // Templates first: scenes and other templates name them.
+  assets().clear();
+  std::vector<fs::path> templateFiles;
+  if (fs::is_directory(root / "templates"))
+    for (const auto& entry : fs::directory_iterator(root / "templates"))
+      if (entry.path().extension() == ".json") templateFiles.push_back(entry.path());
+  std::sort(templateFiles.begin(), templateFiles.end());
+  std::vector<const Template*> templates;
+  for (const fs::path& file : templateFiles) {
+    const std::string shown = display(fs::relative(file, root));
+    ContentFile content = ContentFile::read(file.string(), shown);
+    if (content.roots().size() != 1)
+      throw ContentError(shown, "", "objects", "a template has exactly one root object");
+    templates.push_back(
+        &assets().add(file.stem().string(), std::make_unique<Template>(std::move(content))));
+  }
+  for (const Template* t : templates) t->file().check(componentRegistry(), assets());
+
+  if (!project.contains("scenes") || !project["scenes"].is_array() || project["scenes"].empty())
+    throw ContentError(display(projectName), "", "scenes", "expected a list of scene files");
+  for (const Json& sceneName : project["scenes"]) {
+    if (!sceneName.is_string())
+      throw ContentError(display(projectName), "", "scenes", "expected file names");
+    const fs::path relative = sceneName.get<std::string>();
+    if (relative.is_absolute() || relative.lexically_normal().string().starts_with(".."))
+      throw ContentError(display(projectName), "", "scenes",
+                         "scene files live inside the content folder");
+    scenes_.push_back(ContentFile::read((root / relative).string(), display(relative)));
+    scenes_.back().check(componentRegistry(), assets());
+  }
+}
+
+void ContentLoader::attach(Scene& scene, int index) const {
+  const ContentFile* file = &this->scene(index);
+  scene.setLoader([file](Scene& s) { file->build(s, nullptr); });
+}
+
+}  // namespace platform

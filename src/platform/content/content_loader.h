@@ -1,0 +1,35 @@
+#pragma once
+// Loads a content folder at start: the project settings, every template, and the scenes. All of it
+// is checked before the first object is built; broken content throws ContentError.
+//
+//   content/project.json     { "scenes": ["scenes/game.json"],
+//                              "executionOrder": { "DataManager": -100, ... } }
+//   content/templates/*.json  one template each, named after the file
+//   content/scenes/*.json     scene 0 first in "scenes"
+#include <string>
+#include <vector>
+
+#include "platform/content/content_file.h"
+
+namespace platform {
+
+class Scene;
+
+class ContentLoader {
+ public:
+  // Reads and checks everything under `directory`.
+  explicit ContentLoader(std::string directory);
+
+  const std::string& directory() const { return directory_; }
+  const ContentFile& scene(int index) const { return scenes_.at(static_cast<size_t>(index)); }
+  int sceneCount() const { return static_cast<int>(scenes_.size()); }
+
+  // Makes `scene` build scene `index` of this content whenever it loads or reloads.
+  void attach(Scene& scene, int index = 0) const;
+
+ private:
+  std::string directory_;
+  std::vector<ContentFile> scenes_;
+};
+
+}  // namespace platform

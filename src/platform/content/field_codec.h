@@ -1,0 +1,320 @@
+#pragma once
+// How each kind of setting reads from and writes to content JSON. One codec per C++ type, used
+// to load content, to check it before anything is built, and to write it back.
+#include <array>
+#include <span>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "platform/content/assets.h"
+#include "platform/content/json_number.h"
+#include "platform/core/math.h"
+#include "platform/scene/component.h"
+#include "platform/scene/handle.h"
+#include "platform/scene/object.h"
+
+namespace platform {
+
+// Specialize for every enum that settings or operations use:
+//   template <> struct EnumNames<GameState> { static std::span<const std::string_view> get(); };
+// Names are listed in value order, values 0..N-1.
+template <class E>
+struct EnumNames;
+
+// Resolves ids of the file being read. While checking content nothing is built yet, so object()
+// is null and only has() and hasComponent() answer.
+class IdResolver {
+ public:
+  virtual ~IdResolver() = default;
+  virtual bool has(std::string_view id) const = 0;
+  virtual bool hasComponent(std::string_view id, const ComponentType& type) const = 0;
+  virtual Object* object(std::string_view id) const = 0;
+};
+
+struct ReadContext {
+  const IdResolver& ids;
+  const Assets& assets;
+  bool building;  // false while only checking
+};
+
+template <class F, class = void>
+struct FieldCodec;  // static bool read(const Json&, F&, const ReadContext&, std::string& error);
+                    // static Json write(const F&);
+
+namespace codec_detail {
+inline std::string describe(const Json& j) {
+  std::string text = j.dump();
+  return text.size() > 40 ? text.substr(0, 37) + "..." : text;
+}
+inline bool fail(std::string& error, const std::string& expected, const Json& j) {
+  error = "expected " + expected + ", got " + describe(j);
+  return false;
+}
+template <class V, int N>
+bool readFloats(const Json& j, V& out, std::string& error, const char* what, int minCount = N) {
+  if (!j.is_array() || static_cast<int>(j.size()) < minCount || static_cast<int>(j.size()) > N)
+    return fail(error, what, j);
+  for (int i = 0; i < static_cast<int>(j.size()); ++i)
+    if (!jsonToFloat(j[static_cast<size_t>(i)], out[i])) return fail(error, what, j);
+  return true;
+}
+template <class V, int N>
+Json writeFloats(const V& v) {
+  Json out = Json::array();
+  for (int i = 0; i < N; ++i) out.push_back(floatToJson(v[i]));
+  return out;
+}
+}  // namespace codec_detail
+
+template <>
+struct FieldCodec<bool> {
+  static bool read(const Json& j, bool& out, const ReadContext&, std::string& error) {
+    if (!j.is_boolean()) return codec_detail::fail(error, "true or false", j);
+    out = j.get<bool>();
+    return true;
+  }
+  static Json write(bool v) { return Json(v); }
+};
+
+template <>
+struct FieldCodec<int> {
+  static bool read(const Json& j, int& out, const ReadContext&, std::string& error) {
+    if (!j.is_number_integer()) return codec_detail::fail(error, "an integer", j);
+    const auto v = j.get<std::int64_t>();
+    if (v < INT32_MIN || v > INT32_MAX) return codec_detail::fail(error, "a 32-bit integer", j);
+    out = static_cast<int>(v);
+    return true;
+  }
+  static Json write(int v) { return Json(v); }
+};
+
+template <>
+struct FieldCodec<float> {
+  static bool read(const Json& j, float& out, const ReadContext&, std::string& error) {
+    if (!jsonToFloat(j, out)) return codec_detail::fail(error, "a number", j);
+    return true;
+  }
+  static Json write(float v) { return floatToJson(v); }
+};
+
+template <>
+struct FieldCodec<std::string> {
+  static bool read(const Json& j, std::string& out, const ReadContext&, std::string& error) {
+    if (!j.is_string()) return codec_detail::fail(error, "a text", j);
+    out = j.get<std::string>();
+    return true;
+  }
+  static Json write(const std::string& v) { return Json(v); }
+};
+
+template <>
+struct FieldCodec<Vec2> {
+  static bool read(const Json& j, Vec2& out, const ReadContext&, std::string& error) {
+    return codec_detail::readFloats<Vec2, 2>(j, out, error, "[x, y]");
+  }
+  static Json write(const Vec2& v) { return codec_detail::writeFloats<Vec2, 2>(v); }
+};
+
+template <>
+struct FieldCodec<Vec3> {
+  static bool read(const Json& j, Vec3& out, const ReadContext&, std::string& error) {
+    return codec_detail::readFloats<Vec3, 3>(j, out, error, "[x, y, z]");
+  }
+  static Json write(const Vec3& v) { return codec_detail::writeFloats<Vec3, 3>(v); }
+};
+
+// Colours are [r, g, b] or [r, g, b, a], each 0..1; alpha defaults to 1.
+template <>
+struct FieldCodec<Color> {
+  static bool read(const Json& j, Color& out, const ReadContext&, std::string& error) {
+    out.a = 1.0f;
+    return codec_detail::readFloats<Color, 4>(j, out, error, "[r, g, b] or [r, g, b, a]", 3);
+  }
+  static Json write(const Color& v) { return codec_detail::writeFloats<Color, 4>(v); }
+};
+
+// Rotations are authored as Euler angles in degrees.
+template <>
+struct FieldCodec<Quat> {
+  static bool read(const Json& j, Quat& out, const ReadContext& ctx, std::string& error) {
+    Vec3 degrees;
+    if (!FieldCodec<Vec3>::read(j, degrees, ctx, error)) return false;
+    out = eulerDegrees(degrees);
+    return true;
+  }
+  static Json write(const Quat& q) { return FieldCodec<Vec3>::write(toEulerDegrees(q)); }
+};
+
+template <class E>
+std::span<const std::string_view> enumNamesOf() {
+  return EnumNames<E>::get();
+}
+
+// Enums by name (or by value, as stored records hold them).
+template <class E>
+struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
+  static bool read(const Json& j, E& out, const ReadContext&, std::string& error) {
+    const auto names = enumNamesOf<E>();
+    if (j.is_string()) {
+      for (size_t i = 0; i < names.size(); ++i)
+        if (names[i] == j.get<std::string>()) {
+          out = static_cast<E>(i);
+          return true;
+        }
+    } else if (j.is_number_integer()) {
+      const auto v = j.get<std::int64_t>();
+      if (v >= 0 && v < static_cast<std::int64_t>(names.size())) {
+        out = static_cast<E>(v);
+        return true;
+      }
+    }
+    std::string expected = "one of";
+    for (auto n : names) expected += " " + std::string(n);
+    return codec_detail::fail(error, expected, j);
+  }
+  static Json write(E v) {
+    const auto names = enumNamesOf<E>();
+    const auto i = static_cast<size_t>(v);
+    return i < names.size() ? Json(std::string(names[i])) : Json(static_cast<int>(v));
+  }
+};
+
+template <class X>
+struct FieldCodec<std::vector<X>> {
+  static bool read(const Json& j, std::vector<X>& out, const ReadContext& ctx, std::string& error) {
+    if (!j.is_array()) return codec_detail::fail(error, "a list", j);
+    std::vector<X> values;
+    values.reserve(j.size());
+    for (size_t i = 0; i < j.size(); ++i) {
+      X value{};
+      if (!FieldCodec<X>::read(j[i], value, ctx, error)) {
+        error = "item " + std::to_string(i) + ": " + error;
+        return false;
+      }
+      values.push_back(std::move(value));
+    }
+    out = std::move(values);
+    return true;
+  }
+  static Json write(const std::vector<X>& v) {
+    Json out = Json::array();
+    for (const auto& x : v) out.push_back(FieldCodec<X>::write(static_cast<const X&>(x)));
+    return out;
+  }
+};
+
+template <class X, std::size_t N>
+struct FieldCodec<std::array<X, N>> {
+  static bool read(const Json& j, std::array<X, N>& out, const ReadContext& ctx,
+                   std::string& error) {
+    if (!j.is_array() || j.size() != N)
+      return codec_detail::fail(error, "a list of " + std::to_string(N), j);
+    std::array<X, N> values{};
+    for (size_t i = 0; i < N; ++i)
+      if (!FieldCodec<X>::read(j[i], values[i], ctx, error)) {
+        error = "item " + std::to_string(i) + ": " + error;
+        return false;
+      }
+    out = std::move(values);
+    return true;
+  }
+  static Json write(const std::array<X, N>& v) {
+    Json out = Json::array();
+    for (const auto& x : v) out.push_back(FieldCodec<X>::write(x));
+    return out;
+  }
+};
+
+namespace codec_detail {
+inline bool readId(const Json& j, std::string& id, const ReadContext& ctx, std::string& error) {
+  if (j.is_null()) {
+    id.clear();
+    return true;
+  }
+  if (!j.is_string()) return fail(error, "an object id or null", j);
+  id = j.get<std::string>();
+  if (!ctx.ids.has(id)) {
+    error = "no object with id \"" + id + "\" in this file";
+    return false;
+  }
+  return true;
+}
+inline Json writeId(const Object* o) {
+  return o && !o->contentId().empty() ? Json(o->contentId()) : Json(nullptr);
+}
+}  // namespace codec_detail
+
+template <>
+struct FieldCodec<ObjectRef> {
+  static bool read(const Json& j, ObjectRef& out, const ReadContext& ctx, std::string& error) {
+    std::string id;
+    if (!codec_detail::readId(j, id, ctx, error)) return false;
+    out = id.empty() ? nullptr : ctx.ids.object(id);
+    return true;
+  }
+  static Json write(const ObjectRef& v) { return codec_detail::writeId(v.get()); }
+};
+
+template <>
+struct FieldCodec<NodeRef> {
+  static bool read(const Json& j, NodeRef& out, const ReadContext& ctx, std::string& error) {
+    std::string id;
+    if (!codec_detail::readId(j, id, ctx, error)) return false;
+    out = id.empty() ? nullptr : ctx.ids.object(id);
+    return true;
+  }
+  static Json write(const NodeRef& v) { return codec_detail::writeId(v.object().get()); }
+};
+
+// A component reference names the object; the component is the first of the field's type there.
+template <class T>
+struct FieldCodec<Ref<T>> {
+  static bool read(const Json& j, Ref<T>& out, const ReadContext& ctx, std::string& error) {
+    std::string id;
+    if (!codec_detail::readId(j, id, ctx, error)) return false;
+    if (id.empty()) {
+      out = nullptr;
+      return true;
+    }
+    const ComponentType& type = componentTypeOf<T>();
+    if (!ctx.ids.hasComponent(id, type)) {
+      error = "object \"" + id + "\" has no " + (type.name.empty() ? "such" : type.name) +
+              " component";
+      return false;
+    }
+    if (ctx.building) {
+      Object* o = ctx.ids.object(id);
+      out = o ? o->getComponent<T>() : nullptr;
+    }
+    return true;
+  }
+  static Json write(const Ref<T>& v) {
+    return codec_detail::writeId(v ? &v->object() : nullptr);
+  }
+};
+
+template <class T>
+struct FieldCodec<AssetRef<T>> {
+  static bool read(const Json& j, AssetRef<T>& out, const ReadContext& ctx, std::string& error) {
+    if (j.is_null()) {
+      out = AssetRef<T>();
+      return true;
+    }
+    if (!j.is_string()) return codec_detail::fail(error, std::string("a ") + T::kAssetKind + " name", j);
+    const T* asset = ctx.assets.find<T>(j.get<std::string>());
+    if (!asset) {
+      error = std::string("unknown ") + T::kAssetKind + " \"" + j.get<std::string>() + "\"";
+      return false;
+    }
+    out = AssetRef<T>(asset);
+    return true;
+  }
+  static Json write(const AssetRef<T>& v) {
+    const std::string* name = v ? assets().nameOf<T>(v.get()) : nullptr;
+    return name ? Json(*name) : Json(nullptr);
+  }
+};
+
+}  // namespace platform

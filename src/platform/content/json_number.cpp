@@ -1,0 +1,26 @@
+#include "platform/content/json_number.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+namespace platform {
+
+Json floatToJson(float value) {
+  if (!std::isfinite(value)) return Json(nullptr);
+  if (value == std::trunc(value) && std::fabs(value) < 1e15f)
+    return Json(static_cast<std::int64_t>(value));
+  char buffer[32];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  *result.ptr = '\0';
+  // The double nearest to the shortest decimal prints back as that same decimal.
+  return Json(std::strtod(buffer, nullptr));
+}
+
+bool jsonToFloat(const Json& j, float& out) {
+  if (!j.is_number()) return false;
+  out = j.get<float>();
+  return true;
+}
+
+}  // namespace platform
