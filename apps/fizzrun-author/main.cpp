@@ -1,24 +1,96 @@
 // fizzrun-author: authoring commands that read and write the content folder.
+#include <algorithm>
+#include <filesystem>
 #include <iostream>
+#include <string>
 #include <string_view>
+#include <vector>
+
+#include "flow/game_components.h"
+#include "platform/content/content_document.h"
+#include "platform/content/content_error.h"
+#include "platform/content/content_loader.h"
 
 namespace {
 
+namespace fs = std::filesystem;
+
 const char* kUsage =
-    "usage: fizzrun-author COMMAND [options]\n"
+    "usage: fizzrun-author COMMAND [--content DIR]\n"
     "\n"
-    "Authoring commands for the content folder. Commands arrive with the level tools;\n"
-    "this build has none yet.\n"
+    "Commands:\n"
+    "  check    load every scene and template of the content folder as the game would,\n"
+    "           and report the first problem (exit 2) or that all is well\n"
+    "  format   rewrite every content file in the canonical layout (two-space indents,\n"
+    "           lists of numbers on one line), keeping the order of objects and members\n"
     "\n"
-    "  --help    show this text\n";
+    "  --content DIR   the content folder (default: content)\n"
+    "  --help          show this text\n";
+
+int check(const std::string& dir) {
+  try {
+    const platform::ContentLoader content(dir);
+    std::cout << dir << ": " << content.sceneCount() << " scene(s) load cleanly\n";
+    return 0;
+  } catch (const platform::ContentError& e) {
+    std::cerr << e.what() << '\n';
+    return 2;
+  }
+}
+
+int format(const std::string& dir) {
+  std::vector<fs::path> files;
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
+       it.increment(ec))
+    if (it->is_regular_file() && it->path().extension() == ".json") files.push_back(it->path());
+  if (ec) {
+    std::cerr << dir << ": cannot be read\n";
+    return 2;
+  }
+  std::sort(files.begin(), files.end());
+  int status = 0;
+  for (const fs::path& file : files) {
+    try {
+      const auto document = platform::ContentDocument::open(file.string());
+      if (!document.save()) {
+        std::cerr << file.string() << ": cannot be written\n";
+        status = 2;
+      }
+    } catch (const platform::ContentError& e) {
+      std::cerr << e.what() << '\n';
+      status = 2;
+    }
+  }
+  return status;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2 || std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h") {
-    std::cout << kUsage;
-    return argc < 2 ? 2 : 0;
+  std::string command;
+  std::string content = "content";
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      std::cout << kUsage;
+      return 0;
+    }
+    if (arg == "--content" && i + 1 < argc) {
+      content = argv[++i];
+    } else if (command.empty() && !arg.starts_with("-")) {
+      command = arg;
+    } else {
+      std::cerr << "fizzrun-author: unexpected argument \"" << arg << "\"\n" << kUsage;
+      return 2;
+    }
   }
-  std::cerr << "fizzrun-author: unknown command \"" << argv[1] << "\"\n" << kUsage;
+  fizzrun::registerGameComponents();
+  if (command == "check") return check(content);
+  if (command == "format") return format(content);
+  std::cerr << (command.empty() ? std::string("fizzrun-author: no command")
+                                : "fizzrun-author: unknown command \"" + command + "\"")
+            << '\n'
+            << kUsage;
   return 2;
 }

@@ -145,6 +145,16 @@ bool setBlockField(const Data& data, std::string_view block, std::string_view fi
   return ok;
 }
 
+std::optional<Json> blockValueFromText(const Data& data, std::string_view block,
+                                       std::string_view field, std::string_view text) {
+  std::optional<Json> out;
+  withField(data, block, field, [&](auto& value) {
+    std::remove_cvref_t<decltype(value)> scratch = value;
+    if (fromText(text, scratch)) out = toJson(scratch);
+  });
+  return out;
+}
+
 Json valueFromText(std::string_view text) {
   if (text == "true") return Json(true);
   if (text == "false") return Json(false);

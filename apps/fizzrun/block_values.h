@@ -19,6 +19,12 @@ std::optional<platform::Json> blockFieldToJson(const Data& data, std::string_vie
 bool setBlockField(const Data& data, std::string_view block, std::string_view field,
                    std::string_view text, std::string& error);
 
+// What `text` stands for in BLOCK.FIELD, read by the field's type as `set` reads it and shown
+// as blocksToJson shows it (so an enum's number reads as its name); nothing when there is no
+// such field or the text does not fit it.
+std::optional<platform::Json> blockValueFromText(const Data& data, std::string_view block,
+                                                 std::string_view field, std::string_view text);
+
 // An expected value written in a script: a number, true/false, x,y,z, a list, or a word.
 platform::Json valueFromText(std::string_view text);
 // Numbers match within a small tolerance; an enum name matches its value too.

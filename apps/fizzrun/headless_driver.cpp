@@ -174,12 +174,16 @@ HeadlessDriver::Outcome HeadlessDriver::call(const ScriptLine& line) {
 
 HeadlessDriver::Outcome HeadlessDriver::expect(const ScriptLine& line) {
   const std::string& what = line.words[1];
-  const Json expected = valueFromText(line.words[2]);
+  Json expected = valueFromText(line.words[2]);
   std::optional<Json> actual;
   const auto dot = what.find('.');
-  if (dot != std::string::npos)
-    actual = blockFieldToJson(data, std::string_view(what).substr(0, dot),
-                              std::string_view(what).substr(dot + 1));
+  if (dot != std::string::npos) {
+    const std::string_view block = std::string_view(what).substr(0, dot);
+    const std::string_view field = std::string_view(what).substr(dot + 1);
+    actual = blockFieldToJson(data, block, field);
+    // A block field's expected value reads by the field's type, as `set` reads it.
+    if (auto typed = blockValueFromText(data, block, field, line.words[2])) expected = *typed;
+  }
   if (!actual) {
     // PATH.FIELD: the longest prefix that names an object; FIELD is one of inspect's keys or
     // Component.setting.
@@ -248,8 +252,11 @@ Json HeadlessDriver::inspect(const platform::Object& object) {
   for (const auto& c : object.components()) {
     Json entry = Json::object();
     entry["type"] = c->type().name;
-    if (c->type().schema)
-      for (const auto& [key, value] : c->type().schema->toJson(*c).items()) entry[key] = value;
+    if (c->type().schema) {
+      // Held in a local: a range-for over items() of a temporary would outlive the temporary.
+      const Json fields = c->type().schema->toJson(*c);
+      for (const auto& [key, value] : fields.items()) entry[key] = value;
+    }
     components.push_back(std::move(entry));
   }
   out["components"] = std::move(components);

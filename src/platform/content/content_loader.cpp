@@ -32,24 +32,28 @@ ContentLoader::ContentLoader(std::string directory) : directory_(std::move(direc
   for (const auto& [key, value] : project.items())
     if (key != "scenes" && key != "executionOrder")
       throw ContentError(display(projectName), "", key, "unknown member");
+  // Nothing of this folder takes effect until all of it checks: broken content leaves the
+  // assets and execution orders of the content already loaded as they were.
+  std::vector<std::pair<ComponentType*, int>> orders;
   if (project.contains("executionOrder")) {
     const Json& order = project["executionOrder"];
     if (!order.is_object())
       throw ContentError(display(projectName), "", "executionOrder", "expected {\"Type\": order}");
     for (const auto& [typeName, value] : order.items()) {
-      ComponentType* type = const_cast<ComponentType*>(componentRegistry().find(typeName));
-      if (!type)
+      const auto known = componentRegistry().all().find(typeName);
+      if (known == componentRegistry().all().end())
         throw ContentError(display(projectName), "", "executionOrder." + typeName,
                            "unknown component type");
-      if (!value.is_number_integer())
+      int position = 0;
+      if (!codec_detail::readInt32(value, position))
         throw ContentError(display(projectName), "", "executionOrder." + typeName,
                            "expected an integer");
-      type->executionOrder = value.get<int>();
+      orders.emplace_back(known->second, position);
     }
   }
 
   // Templates first: scenes and other templates name them.
-  assets().clear();
+  Assets loaded;
   std::vector<fs::path> templateFiles;
   if (fs::is_directory(root / "templates"))
     for (const auto& entry : fs::directory_iterator(root / "templates"))
@@ -62,9 +66,9 @@ ContentLoader::ContentLoader(std::string directory) : directory_(std::move(direc
     if (content.roots().size() != 1)
       throw ContentError(shown, "", "objects", "a template has exactly one root object");
     templates.push_back(
-        &assets().add(file.stem().string(), std::make_unique<Template>(std::move(content))));
+        &loaded.add(file.stem().string(), std::make_unique<Template>(std::move(content))));
   }
-  for (const Template* t : templates) t->file().check(componentRegistry(), assets());
+  for (const Template* t : templates) t->file().check(componentRegistry(), loaded);
 
   if (!project.contains("scenes") || !project["scenes"].is_array() || project["scenes"].empty())
     throw ContentError(display(projectName), "", "scenes", "expected a list of scene files");
@@ -76,8 +80,13 @@ ContentLoader::ContentLoader(std::string directory) : directory_(std::move(direc
       throw ContentError(display(projectName), "", "scenes",
                          "scene files live inside the content folder");
     scenes_.push_back(ContentFile::read((root / relative).string(), display(relative)));
-    scenes_.back().check(componentRegistry(), assets());
+    scenes_.back().check(componentRegistry(), loaded);
   }
+
+  assets() = std::move(loaded);
+  // Types the table leaves out run at 0, whatever content loaded before said.
+  for (const auto& [name, type] : componentRegistry().all()) type->executionOrder = 0;
+  for (const auto& [type, position] : orders) type->executionOrder = position;
 }
 
 void ContentLoader::attach(Scene& scene, int index) const {

@@ -2,6 +2,7 @@
 // How each kind of setting reads from and writes to content JSON. One codec per C++ type, used
 // to load content, to check it before anything is built, and to write it back.
 #include <array>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -78,13 +79,25 @@ struct FieldCodec<bool> {
   static Json write(bool v) { return Json(v); }
 };
 
+namespace codec_detail {
+// Large unsigned numbers wrap when read as signed ones, so they are compared unsigned.
+inline bool readInt32(const Json& j, int& out) {
+  if (j.is_number_unsigned()) {
+    if (j.get<std::uint64_t>() > static_cast<std::uint64_t>(INT32_MAX)) return false;
+  } else if (!j.is_number_integer() || j.get<std::int64_t>() < INT32_MIN ||
+             j.get<std::int64_t>() > INT32_MAX) {
+    return false;
+  }
+  out = j.get<int>();
+  return true;
+}
+}  // namespace codec_detail
+
 template <>
 struct FieldCodec<int> {
   static bool read(const Json& j, int& out, const ReadContext&, std::string& error) {
     if (!j.is_number_integer()) return codec_detail::fail(error, "an integer", j);
-    const auto v = j.get<std::int64_t>();
-    if (v < INT32_MIN || v > INT32_MAX) return codec_detail::fail(error, "a 32-bit integer", j);
-    out = static_cast<int>(v);
+    if (!codec_detail::readInt32(j, out)) return codec_detail::fail(error, "a 32-bit integer", j);
     return true;
   }
   static Json write(int v) { return Json(v); }

@@ -61,19 +61,19 @@ bool argumentFromJson(const Operation& op, const Json& j, const ReadContext& ctx
       out = std::monostate{};
       return true;
     case ArgumentKind::Bool: {
-      bool v;
+      bool v = false;
       if (!FieldCodec<bool>::read(j, v, ctx, error)) return false;
       out = v;
       return true;
     }
     case ArgumentKind::Int: {
-      int v;
+      int v = 0;
       if (!FieldCodec<int>::read(j, v, ctx, error)) return false;
       out = v;
       return true;
     }
     case ArgumentKind::Float: {
-      float v;
+      float v = 0.0f;
       if (!FieldCodec<float>::read(j, v, ctx, error)) return false;
       out = v;
       return true;
@@ -85,7 +85,7 @@ bool argumentFromJson(const Operation& op, const Json& j, const ReadContext& ctx
       return true;
     }
     case ArgumentKind::Vector: {
-      Vec3 v;
+      Vec3 v{0.0f};
       if (!FieldCodec<Vec3>::read(j, v, ctx, error)) return false;
       out = v;
       return true;
@@ -130,14 +130,14 @@ bool argumentFromText(const Operation& op, std::string_view text, const Scene& s
       else return expected();
       return true;
     case ArgumentKind::Int: {
-      int v;
+      int v = 0;
       const auto r = std::from_chars(text.data(), text.data() + text.size(), v);
       if (r.ec != std::errc() || r.ptr != text.data() + text.size()) return expected();
       out = v;
       return true;
     }
     case ArgumentKind::Float: {
-      float v;
+      float v = 0.0f;
       const auto r = std::from_chars(text.data(), text.data() + text.size(), v);
       if (r.ec != std::errc() || r.ptr != text.data() + text.size()) return expected();
       out = v;
@@ -145,7 +145,7 @@ bool argumentFromText(const Operation& op, std::string_view text, const Scene& s
     }
     case ArgumentKind::Text: out = std::string(text); return true;
     case ArgumentKind::Vector: {
-      Vec3 v;
+      Vec3 v{0.0f};
       std::string_view rest = text;
       for (int i = 0; i < 3; ++i) {
         const auto comma = rest.find(',');
@@ -160,7 +160,7 @@ bool argumentFromText(const Operation& op, std::string_view text, const Scene& s
       return true;
     }
     case ArgumentKind::Enum: {
-      int v;
+      int v = 0;
       if (enumIndex(op, text, v)) {
         out = v;
         return true;

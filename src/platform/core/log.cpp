@@ -27,6 +27,9 @@ void write(bool isError, std::string_view line) {
     std::fprintf(s.file, "%s%.*s\n", prefix, static_cast<int>(line.size()), line.data());
     std::fflush(s.file);
   }
+  // Kept for the headless driver's reports; a run nobody reads keeps only the latest lines.
+  constexpr std::size_t kRecentLimit = 1000;
+  if (s.recent.size() >= kRecentLimit) s.recent.erase(s.recent.begin());
   s.recent.push_back({isError, std::string(line)});
 }
 

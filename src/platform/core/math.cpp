@@ -47,9 +47,10 @@ Vec3 rotateTowards(const Vec3& v, const Vec3& w, float maxAngle, float maxLength
   if (angle <= maxAngle) return to * length;
   Vec3 axis = glm::cross(from, to);
   if (glm::length(axis) < 1e-6f) {
-    // Opposite directions: any axis perpendicular to v will do; prefer one in the ground plane.
-    axis = glm::cross(from, Vec3(0.0f, 1.0f, 0.0f));
-    if (glm::length(axis) < 1e-6f) axis = glm::cross(from, Vec3(1.0f, 0.0f, 0.0f));
+    // Opposite directions: turn about the part of "up" square to v, so a horizontal vector
+    // turns round in the ground plane; a vertical one turns about x.
+    axis = Vec3(0.0f, 1.0f, 0.0f) - from * from.y;
+    if (glm::length(axis) < 1e-6f) axis = Vec3(1.0f, 0.0f, 0.0f) - from * from.x;
   }
   const Quat turn = glm::angleAxis(maxAngle, glm::normalize(axis));
   return glm::normalize(turn * from) * length;
@@ -69,22 +70,22 @@ Quat eulerDegrees(const Vec3& degrees) { return eulerDegrees(degrees.x, degrees.
 Vec3 toEulerDegrees(const Quat& q) {
   // R = Ry * Rx * Rz; read the angles back from the rotation matrix.
   const glm::mat3 m = glm::mat3_cast(glm::normalize(q));
-  // m[col][row]; element (row 1, col 2) = -sin(x)
+  // m[col][row]; element (row 1, col 2) = -sin(x), row 1 is cos(x) * (sin z, cos z, .)
   const float sx = std::clamp(-m[2][1], -1.0f, 1.0f);
-  float x = std::asin(sx);
-  float y, z;
-  if (std::fabs(sx) < 0.9999f) {
-    y = std::atan2(m[2][0], m[2][2]);
-    z = std::atan2(m[0][1], m[1][1]);
-  } else {
-    // Gimbal lock: fold the z turn into y.
-    y = std::atan2(-m[0][2], m[0][0]);
-    z = 0.0f;
-  }
+  const float cx = std::sqrt(m[0][1] * m[0][1] + m[1][1] * m[1][1]);
+  // atan2 rather than asin: asin loses half the digits near x = 90.
+  const float x = std::atan2(sx, cx);
+  // At the poles z and y turn about the same axis; give it all to y.
+  const float z = cx > 1e-5f ? std::atan2(m[0][1], m[1][1]) : 0.0f;
+  // Taking z back out leaves Ry * Rx, whose first column is (cos y, 0, -sin y). This stays
+  // exact near the poles, where z itself is poorly conditioned.
+  const float cz = std::cos(z), sz = std::sin(z);
+  const float y = std::atan2(-(m[0][2] * cz - m[1][2] * sz), m[0][0] * cz - m[1][0] * sz);
   auto wrap = [](float radians) {
     float d = glm::degrees(radians);
     d = std::fmod(d, 360.0f);
     if (d < 0.0f) d += 360.0f;
+    if (d >= 360.0f) d -= 360.0f;  // a tiny negative angle rounds up to 360
     return d;
   };
   return {wrap(x), wrap(y), wrap(z)};

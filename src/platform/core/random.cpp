@@ -1,5 +1,6 @@
 #include "platform/core/random.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace platform {
@@ -38,7 +39,12 @@ float Random::value() {
   return static_cast<float>(next() >> 8) / 16777215.0f;
 }
 
-float Random::range(float a, float b) { return a + (b - a) * value(); }
+float Random::range(float a, float b) {
+  const float t = value();
+  // a + (b - a) * 1 can round past b; the ends must come out exact and never beyond.
+  if (t >= 1.0f) return b;
+  return std::clamp(a + (b - a) * t, std::min(a, b), std::max(a, b));
+}
 
 Vec2 Random::insideUnitCircle() {
   for (;;) {

@@ -1,8 +1,8 @@
 #pragma once
 // An event: listeners called in the order they were added. A listener bound to a component is
 // skipped once that component is destroyed, so nobody has to remove it.
+#include <deque>
 #include <functional>
-#include <vector>
 
 #include "platform/scene/handle.h"
 
@@ -22,12 +22,13 @@ class Event {
 
   void invoke(Args... args) {
     ++depth_;
-    // Listeners added by a listener wait for the next invocation.
+    // Listeners added by a listener wait for the next invocation; a deque keeps the running
+    // listener in place while others are appended.
     const std::size_t n = listeners_.size();
     for (std::size_t i = 0; i < n; ++i) {
-      if (listeners_[i].bound && !listeners_[i].owner) continue;
-      Listener call = listeners_[i].call;  // the vector may grow during the call
-      call(args...);
+      const Entry& e = listeners_[i];
+      if (e.bound && !e.owner) continue;
+      e.call(args...);
     }
     if (--depth_ == 0)
       std::erase_if(listeners_, [](const Entry& e) { return e.bound && !e.owner; });
@@ -41,7 +42,7 @@ class Event {
     bool bound;
     Listener call;
   };
-  std::vector<Entry> listeners_;
+  std::deque<Entry> listeners_;
   int depth_ = 0;
 };
 

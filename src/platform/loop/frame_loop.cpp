@@ -100,8 +100,9 @@ void FrameLoop::runPendingSetUps() {
       c->awaitingSetUp_ = false;
       if (!c->isActive()) continue;  // queued again when its object is next activated
       c->setUp_ = true;
+      const SlotId slot = c->slotId();  // the set-up may destroy c: read nothing from it after
       c->onSetUp();
-      if (componentSlots().get(c->slotId()) != c) continue;
+      if (componentSlots().get(slot) != c) continue;
       const std::uint32_t hooks = c->type().hooks;
       if (hooks & kHookStep) steps_.insert(c);
       if (hooks & kHookLateStep) lateSteps_.insert(c);

@@ -98,7 +98,7 @@ struct RoutineEnd {
 
 // Wait one frame: resume in the next frame's routine pass.
 inline NextFrame nextFrame() { return {}; }
-// Wait this many scaled seconds (forever while the time scale is 0).
+// Wait this many scaled seconds (while the time scale is 0, any wait longer than 0 holds).
 inline WaitSeconds seconds(float s) { return {s}; }
 // Wait for the next fixed physics step: resume right after it.
 inline NextFixedStep nextFixedStep() { return {}; }

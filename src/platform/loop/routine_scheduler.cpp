@@ -33,15 +33,17 @@ RoutineHandle RoutineScheduler::start(Component& owner, std::string name, Routin
                " not started: object " + owner.object().name() + " is inactive");
     return {};
   }
-  return launch(owner.slotId(), std::move(name), std::move(routine));
+  return launch(owner.slotId(), std::move(name), std::move(routine), {});
 }
 
 RoutineHandle RoutineScheduler::startChild(Routine routine) {
-  const Entry* parent = find(current());
-  return launch(parent ? parent->owner : SlotId{}, {}, std::move(routine));
+  const RoutineHandle parentHandle = current();
+  const Entry* parent = find(parentHandle);
+  return launch(parent ? parent->owner : SlotId{}, {}, std::move(routine), parentHandle);
 }
 
-RoutineHandle RoutineScheduler::launch(SlotId owner, std::string name, Routine routine) {
+RoutineHandle RoutineScheduler::launch(SlotId owner, std::string name, Routine routine,
+                                       RoutineHandle parent) {
   std::uint32_t index;
   if (!free_.empty()) {
     index = free_.back();
@@ -60,6 +62,7 @@ RoutineHandle RoutineScheduler::launch(SlotId owner, std::string name, Routine r
   e.stopRequested = false;
   e.wait = Wait::None;
   e.target = {};
+  e.parent = parent;
   const RoutineHandle handle(index, e.generation);
   e.coroutine.promise().self = handle;
   order_.push_back(index);
@@ -93,6 +96,9 @@ void RoutineScheduler::finish(std::uint32_t index, bool naturally) {
   e.name.clear();
   retired_.push_back(index);  // reusable once the pass order no longer names it
   --live_;
+  // A nested routine is part of the one awaiting it: stopping that one stops it too.
+  for (std::uint32_t i = 0; i < entries_.size(); ++i)
+    if (entries_[i].live && entries_[i].parent == self) requestStop(i);
   // Whoever waited for this routine goes on: at once when it ran to its end inside a pass,
   // otherwise in the next routine pass.
   for (std::uint32_t i = 0; i < entries_.size(); ++i) {
@@ -167,7 +173,7 @@ void RoutineScheduler::waitSeconds(RoutineHandle self, float s) {
 void RoutineScheduler::waitFixedStep(RoutineHandle self) {
   if (Entry* e = find(self)) {
     e->wait = Wait::FixedStep;
-    e->suspendedFrame = time_.frameCount;
+    e->suspendedFixedStep = fixedSteps_;
   }
 }
 
@@ -179,22 +185,25 @@ void RoutineScheduler::waitRoutine(RoutineHandle self, RoutineHandle target) {
   }
 }
 
-void RoutineScheduler::resumeAfterFixedStep() { resumePass(true); }
+void RoutineScheduler::resumeAfterFixedStep() {
+  ++fixedSteps_;
+  resumePass(true);
+}
 void RoutineScheduler::resumeFramePass() { resumePass(false); }
 
 void RoutineScheduler::resumePass(bool fixedStepPass) {
   ++passDepth_;
-  // Routines started during the pass are appended and have already run their first part; the
-  // suspendedFrame test keeps them (and anything that waited again) for the next frame.
+  // Routines started during the pass are appended and have already run their first part; they
+  // (and anything that waited again) keep for the next frame, or the next fixed step.
   const std::size_t count = order_.size();
   for (std::size_t k = 0; k < count; ++k) {
     const std::uint32_t index = order_[k];
     Entry& e = entries_[index];
-    if (!e.live || e.running || e.suspendedFrame >= time_.frameCount) continue;
+    if (!e.live || e.running) continue;
     bool due = false;
     if (fixedStepPass) {
-      due = e.wait == Wait::FixedStep;
-    } else {
+      due = e.wait == Wait::FixedStep && e.suspendedFixedStep < fixedSteps_;
+    } else if (e.suspendedFrame < time_.frameCount) {
       switch (e.wait) {
         case Wait::Frame:
         case Wait::Ready: due = true; break;

@@ -52,13 +52,15 @@ class RoutineScheduler {
     bool stopRequested = false;
     Wait wait = Wait::None;
     int suspendedFrame = 0;
+    std::uint64_t suspendedFixedStep = 0;  // fixed steps seen when it began to wait
     double wakeTime = 0.0;
     RoutineHandle target;
+    RoutineHandle parent;  // set when started by `co_await Child()`: part of that routine
   };
 
   Entry* find(RoutineHandle routine);
   const Entry* find(RoutineHandle routine) const;
-  RoutineHandle launch(SlotId owner, std::string name, Routine routine);
+  RoutineHandle launch(SlotId owner, std::string name, Routine routine, RoutineHandle parent);
   void resume(std::uint32_t index);
   void finish(std::uint32_t index, bool naturally);
   void requestStop(std::uint32_t index);
@@ -73,6 +75,7 @@ class RoutineScheduler {
   std::vector<RoutineHandle> running_;
   std::size_t live_ = 0;
   int passDepth_ = 0;
+  std::uint64_t fixedSteps_ = 0;
 };
 
 }  // namespace platform

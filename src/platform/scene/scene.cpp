@@ -66,8 +66,8 @@ void Scene::componentAdded(Component& c) {
 
 void Scene::startComponents(std::vector<Component*>& batch) {
   std::stable_sort(batch.begin(), batch.end(), runsBefore);
-  // Hooks may destroy or deactivate what comes later in the batch; re-check each time.
-  auto live = [](Component* c) { return componentSlots().get(c->slotId()) == c; };
+  // Hooks may destroy or deactivate anything in the batch, even the component whose hook is
+  // running; re-check through the handle each time, never through the pointer.
   std::vector<ComponentRef> refs(batch.begin(), batch.end());
   for (const ComponentRef& r : refs) {
     Component* c = r.get();
@@ -80,7 +80,7 @@ void Scene::startComponents(std::vector<Component*>& batch) {
     if (!c || !c->created_ || c->activated_ || !c->isActive()) continue;
     c->activated_ = true;
     c->onActivate();
-    if (live(c) && !c->setUp_ && c->activated_) loop_.queueSetUp(*c);
+    if (r.get() == c && !c->setUp_ && c->activated_) loop_.queueSetUp(*c);
   }
 }
 
@@ -146,6 +146,16 @@ void Scene::destroyNow(Object& object) {
 }
 
 void Scene::runEndOfFrame() {
+  destroyDue();
+  if (reloadRequested_) {
+    reloadNow();
+    // A survivor that finds itself doubled destroys the copy on creation: before its first frame.
+    // A reload asked for during the reload's own load waits for the end of the next frame.
+    destroyDue();
+  }
+}
+
+void Scene::destroyDue() {
   const double now = loop_.time().time;
   // Destroying runs hooks that may ask for more destruction; those wait for the next frame.
   std::vector<PendingDestroy> due;
@@ -159,11 +169,6 @@ void Scene::runEndOfFrame() {
   }
   for (const PendingDestroy& d : due)
     if (Object* o = d.object.get()) destroyNow(*o);
-  if (reloadRequested_) {
-    reloadNow();
-    // A survivor that finds itself doubled destroys the copy on creation: before its first frame.
-    runEndOfFrame();
-  }
 }
 
 std::vector<Object*> Scene::findAllWithTag(std::string_view tag) const {

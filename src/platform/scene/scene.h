@@ -85,6 +85,7 @@ class Scene {
  private:
   friend class Object;
   void startComponents(std::vector<Component*>& batch);
+  void destroyDue();
   void collectSubtree(Object& object, std::vector<Object*>& out) const;
   void unloadAll();
 

@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <climits>
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/random.h"
+
+using namespace platform;
+
+namespace {
+
+// Found by searching seeds: the first draw of the first is the top value, of the second zero.
+constexpr std::uint64_t kSeedFirstDrawIsOne = 4201671;
+constexpr std::uint64_t kSeedFirstDrawIsZero = 12242825;
+
+TEST(Random, IntegerRangeExcludesItsUpperBound) {
+  struct Case {
+    int a, b;
+  };
+  const Case cases[] = {{0, 3}, {-2, 2}, {10, 11}, {-7, -4}, {0, 1000}};
+  Random r(42);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "[" << c.a << ", " << c.b << ")");
+    std::vector<int> seen(static_cast<size_t>(c.b - c.a), 0);
+    for (int i = 0; i < 20000; ++i) {
+      const int v = r.range(c.a, c.b);
+      ASSERT_GE(v, c.a);
+      ASSERT_LT(v, c.b);
+      ++seen[static_cast<size_t>(v - c.a)];
+    }
+    if (c.b - c.a <= 4) {
+      for (int count : seen) EXPECT_GT(count, 20000 / (c.b - c.a) * 9 / 10) << "about even";
+    }
+  }
+}
+
+TEST(Random, IntegerRangeEdges) {
+  Random r(3);
+  EXPECT_EQ(r.range(5, 5), 5);  // empty range: a
+  EXPECT_EQ(r.range(5, 3), 5);
+  for (int i = 0; i < 1000; ++i) {
+    const int v = r.range(INT_MIN, INT_MAX);
+    ASSERT_LT(v, INT_MAX);
+    const int w = r.range(INT_MAX - 1, INT_MAX);
+    ASSERT_EQ(w, INT_MAX - 1);
+  }
+}
+
+TEST(Random, FloatRangeStaysWithinBothEnds) {
+  struct Case {
+    float a, b;
+  };
+  const Case cases[] = {{0, 1}, {-1, 1}, {0.1f, 0.7f}, {-3.3f, 97.1f}, {5, 2}, {1e-3f, 1e6f}};
+  Random r(9);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.a << ".." << c.b);
+    const float lo = std::min(c.a, c.b), hi = std::max(c.a, c.b);
+    for (int i = 0; i < 100000; ++i) {
+      const float v = r.range(c.a, c.b);
+      ASSERT_GE(v, lo);
+      ASSERT_LE(v, hi);
+    }
+  }
+}
+
+TEST(Random, FloatRangeReachesBothEndsExactly) {
+  {
+    Random r(kSeedFirstDrawIsOne);
+    EXPECT_EQ(r.value(), 1.0f);
+  }
+  {
+    Random r(kSeedFirstDrawIsZero);
+    EXPECT_EQ(r.value(), 0.0f);
+  }
+  // Whatever the ends, the top draw gives b and the bottom one a; rounding must not step past.
+  const std::array<std::array<float, 2>, 6> ends = {{
+      {0, 1}, {0.1f, 0.7f}, {-3.3f, 97.1f}, {5, 2}, {1e-3f, 1e6f}, {-0.3f, -0.1f}}};
+  for (const auto& [a, b] : ends) {
+    SCOPED_TRACE(testing::Message() << a << ".." << b);
+    Random top(kSeedFirstDrawIsOne);
+    EXPECT_EQ(top.range(a, b), b);
+    Random bottom(kSeedFirstDrawIsZero);
+    EXPECT_EQ(bottom.range(a, b), a);
+  }
+}
+
+TEST(Random, SameSeedSameSequence) {
+  Random a(1234), b(1234), c(1235);
+  bool differs = false;
+  for (int i = 0; i < 100; ++i) {
+    const int va = a.range(0, 1000000);
+    ASSERT_EQ(va, b.range(0, 1000000));
+    differs |= va != c.range(0, 1000000);
+    ASSERT_EQ(a.range(-1.0f, 1.0f), b.range(-1.0f, 1.0f));
+  }
+  EXPECT_TRUE(differs) << "a neighbouring seed gives another run";
+
+  // Reseeding starts the sequence over.
+  Random d(77);
+  const float first = d.value();
+  d.range(0, 10);
+  d.seed(77);
+  EXPECT_EQ(d.value(), first);
+  EXPECT_EQ(Random().value(), Random(1).value());
+}
+
+TEST(Random, SequenceIsPinnedForASeed) {
+  // Recorded runs replay only if the generator never changes; these are seed 1's first draws.
+  Random r(1);
+  const int expected[] = {51, 58, 39, 5, 28, 62, 53, 17};
+  for (int e : expected) EXPECT_EQ(r.range(0, 100), e);
+}
+
+TEST(Random, InsideUnitCircleFillsTheDisc) {
+  Random r(5);
+  std::array<int, 4> quadrants{};
+  for (int i = 0; i < 4000; ++i) {
+    const Vec2 p = r.insideUnitCircle();
+    ASSERT_LE(p.x * p.x + p.y * p.y, 1.0f);
+    ++quadrants[(p.x >= 0 ? 1u : 0u) + (p.y >= 0 ? 2u : 0u)];
+  }
+  for (int q : quadrants) EXPECT_GT(q, 800);
+}
+
+TEST(Random, SharedGeneratorIsOneObject) {
+  EXPECT_EQ(&rng(), &rng());
+}
+
+}  // namespace
