@@ -321,6 +321,23 @@ TEST_F(LifecycleTest, ReloadNowReplacesTheSceneAtOnce) {
   EXPECT_EQ(scene.rootNodes().size(), 1u);
 }
 
+TEST_F(LifecycleTest, ReloadAskedForDuringALoadWaitsForTheNextFrame) {
+  // A scene that asks to be reloaded from its own creation must not reload forever in one frame.
+  int built = 0;
+  scene.setLoader([&](Scene& s) {
+    ++built;
+    s.createObject("Level");
+    s.requestReload();
+  });
+  scene.load();
+  EXPECT_EQ(built, 1);
+  loop.runFrame(kFrame);
+  EXPECT_EQ(built, 2);
+  loop.runFrame(kFrame);
+  EXPECT_EQ(built, 3);
+  EXPECT_EQ(scene.rootNodes().size(), 1u);
+}
+
 // The one music player: a second copy made by a later load removes itself on creation.
 struct MusicPlayer : Component {
   static inline Ref<MusicPlayer> instance;

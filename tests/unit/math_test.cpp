@@ -208,3 +208,13 @@ TEST(Distance, IsTheStraightLineLength) {
 }
 
 }  // namespace
+
+TEST(RotateTowards, OppositeHorizontalVectorsTurnInTheGroundPlane) {
+  // A steering direction reversed must swing round sideways, never up through the sky.
+  const Vec3 froms[] = {{1, 0, 0}, {0, 0, 2}, {3, 0, -3}};
+  for (const Vec3& from : froms) {
+    SCOPED_TRACE(testing::Message() << from.x << "," << from.y << "," << from.z);
+    const Vec3 step = rotateTowards(from, -from, 0.3f, 0);
+    EXPECT_NEAR(step.y, 0.0f, 1e-6f);
+  }
+}
