@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include <glm/gtc/matrix_transform.hpp>
-
 #include "platform/scene/object.h"
 #include "platform/scene/scene.h"
 
@@ -17,8 +15,10 @@ void Node::markDirty() {
 
 void Node::refresh() const {
   if (!dirty_) return;
-  const Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                     glm::scale(Mat4(1.0f), localScale_);
+  // T * R * S written out: the rotation's columns scaled, the translation in the last column.
+  const glm::mat3 r = glm::mat3_cast(localRotation_);
+  const Mat4 local(glm::vec4(r[0] * localScale_.x, 0.0f), glm::vec4(r[1] * localScale_.y, 0.0f),
+                   glm::vec4(r[2] * localScale_.z, 0.0f), glm::vec4(localPosition_, 1.0f));
   if (parent_) {
     parent_->refresh();
     localToWorld_ = parent_->localToWorld_ * local;
