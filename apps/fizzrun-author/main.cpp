@@ -41,8 +41,8 @@ int check(const std::string& dir) {
 int format(const std::string& dir) {
   std::vector<fs::path> files;
   std::error_code ec;
-  for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
-       it.increment(ec))
+  for (auto it = fs::recursive_directory_iterator(dir, ec);
+       !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
     if (it->is_regular_file() && it->path().extension() == ".json") files.push_back(it->path());
   if (ec) {
     std::cerr << dir << ": cannot be read\n";

@@ -19,7 +19,8 @@ Json toJson(bool v) { return Json(v); }
 Json toJson(std::int32_t v) { return Json(v); }
 Json toJson(float v) { return platform::floatToJson(v); }
 Json toJson(const platform::Vec3& v) {
-  return Json::array({platform::floatToJson(v.x), platform::floatToJson(v.y), platform::floatToJson(v.z)});
+  return Json::array(
+      {platform::floatToJson(v.x), platform::floatToJson(v.y), platform::floatToJson(v.z)});
 }
 template <GameDataEnum E>
 Json toJson(E v) {
@@ -57,9 +58,12 @@ std::vector<std::string_view> splitCommas(std::string_view text) {
 }
 
 bool fromText(std::string_view t, bool& out) {
-  if (t == "true") out = true;
-  else if (t == "false") out = false;
-  else return false;
+  if (t == "true")
+    out = true;
+  else if (t == "false")
+    out = false;
+  else
+    return false;
   return true;
 }
 bool fromText(std::string_view t, std::int32_t& out) { return number(t, out); }
@@ -120,7 +124,9 @@ Json blocksToJson(const Data& data) {
   visitBlocks(
       [&](std::string_view blockName, auto& b) {
         Json fields = Json::object();
-        visitFields([&](std::string_view name, auto& value) { fields[std::string(name)] = toJson(value); }, b);
+        visitFields(
+            [&](std::string_view name, auto& value) { fields[std::string(name)] = toJson(value); },
+            b);
         blocks[std::string(blockName)] = std::move(fields);
       },
       data);
@@ -130,7 +136,8 @@ Json blocksToJson(const Data& data) {
 std::optional<Json> blockFieldToJson(const Data& data, std::string_view block,
                                      std::string_view field) {
   Json out;
-  if (!withField(data, block, field, [&](auto& value) { out = toJson(value); })) return std::nullopt;
+  if (!withField(data, block, field, [&](auto& value) { out = toJson(value); }))
+    return std::nullopt;
   return out;
 }
 
@@ -141,7 +148,9 @@ bool setBlockField(const Data& data, std::string_view block, std::string_view fi
     error = "no field " + std::string(block) + "." + std::string(field);
     return false;
   }
-  if (!ok) error = "\"" + std::string(text) + "\" does not fit " + std::string(block) + "." + std::string(field);
+  if (!ok)
+    error = "\"" + std::string(text) + "\" does not fit " + std::string(block) + "." +
+            std::string(field);
   return ok;
 }
 

@@ -16,8 +16,8 @@
 namespace fizzrun {
 namespace {
 
-using platform::Json;
 using GameDataTypes::GameState;
+using platform::Json;
 
 template <class T>
 bool number(std::string_view text, T& out) {
@@ -26,12 +26,11 @@ bool number(std::string_view text, T& out) {
 }
 
 Json vec(const platform::Vec3& v) {
-  return Json::array({platform::floatToJson(v.x), platform::floatToJson(v.y), platform::floatToJson(v.z)});
+  return Json::array(
+      {platform::floatToJson(v.x), platform::floatToJson(v.y), platform::floatToJson(v.z)});
 }
 
-void print(const Json& line) {
-  std::cout << line.dump() << '\n' << std::flush;
-}
+void print(const Json& line) { std::cout << line.dump() << '\n' << std::flush; }
 
 constexpr int kDefaultUntilFrames = 3600;
 
@@ -47,10 +46,14 @@ void HeadlessDriver::runFrames(int count) {
 int HeadlessDriver::run(const std::vector<ScriptLine>& script) {
   for (const ScriptLine& line : script) {
     switch (execute(line)) {
-      case Outcome::Next: break;
-      case Outcome::Failed: return 1;
-      case Outcome::Bad: return 2;
-      case Outcome::Quit: return 0;
+      case Outcome::Next:
+        break;
+      case Outcome::Failed:
+        return 1;
+      case Outcome::Bad:
+        return 2;
+      case Outcome::Quit:
+        return 0;
     }
   }
   return 0;
@@ -75,15 +78,18 @@ HeadlessDriver::Outcome HeadlessDriver::execute(const ScriptLine& line) {
     runFrames(n);
   } else if (command == "until") {
     GameState target;
-    if (auto named = parseEnum<GameState>(w[1])) target = *named;
-    else return fail(line, "unknown state \"" + w[1] + "\"", Outcome::Bad);
+    if (auto named = parseEnum<GameState>(w[1]))
+      target = *named;
+    else
+      return fail(line, "unknown state \"" + w[1] + "\"", Outcome::Bad);
     int max = kDefaultUntilFrames;
     if (w.size() == 4 && (!number(w[3], max) || max < 0)) return badNumber(w[3]);
     for (int i = 0; data.GameStateData().currentState != target; ++i) {
       if (i >= max)
-        return fail(line, "until " + w[1] + ": still " +
-                              std::string(enumName(data.GameStateData().currentState)) + " after " +
-                              std::to_string(max) + " frames",
+        return fail(line,
+                    "until " + w[1] + ": still " +
+                        std::string(enumName(data.GameStateData().currentState)) + " after " +
+                        std::to_string(max) + " frames",
                     Outcome::Failed);
       loop_.runFrame(frameTime_);
     }
@@ -101,14 +107,17 @@ HeadlessDriver::Outcome HeadlessDriver::execute(const ScriptLine& line) {
     float x, y;
     if (!number(w[1], x)) return badNumber(w[1]);
     if (!number(w[2], y)) return badNumber(w[2]);
-    if (command == "press") platform::input().queuePress({x, y});
-    else platform::input().queueMove({x, y});
+    if (command == "press")
+      platform::input().queuePress({x, y});
+    else
+      platform::input().queueMove({x, y});
   } else if (command == "release") {
     platform::input().queueRelease();
   } else if (command == "drag") {
     float v[4];
     for (int i = 0; i < 4; ++i)
-      if (!number(w[static_cast<size_t>(i + 1)], v[i])) return badNumber(w[static_cast<size_t>(i + 1)]);
+      if (!number(w[static_cast<size_t>(i + 1)], v[i]))
+        return badNumber(w[static_cast<size_t>(i + 1)]);
     int n;
     if (!number(w[5], n) || n < 1) return badNumber(w[5]);
     // The press is seen at the start point; then N equal moves, one per frame.
@@ -116,7 +125,8 @@ HeadlessDriver::Outcome HeadlessDriver::execute(const ScriptLine& line) {
     platform::input().queuePress(from);
     loop_.runFrame(frameTime_);
     for (int i = 1; i <= n; ++i) {
-      platform::input().queueMove(from + (to - from) * (static_cast<float>(i) / static_cast<float>(n)));
+      platform::input().queueMove(from +
+                                  (to - from) * (static_cast<float>(i) / static_cast<float>(n)));
       loop_.runFrame(frameTime_);
     }
   } else if (command == "click") {
@@ -207,7 +217,8 @@ HeadlessDriver::Outcome HeadlessDriver::expect(const ScriptLine& line) {
   }
   if (!actual) return fail(line, "expect: " + what + " names no field or object", Outcome::Bad);
   if (!valuesMatch(*actual, expected))
-    return fail(line, "expect " + what + ": expected " + expected.dump() + ", got " + actual->dump(),
+    return fail(line,
+                "expect " + what + ": expected " + expected.dump() + ", got " + actual->dump(),
                 Outcome::Failed);
   return Outcome::Next;
 }

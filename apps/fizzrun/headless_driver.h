@@ -10,7 +10,7 @@
 namespace platform {
 class FrameLoop;
 class Object;
-}
+}  // namespace platform
 
 namespace fizzrun {
 

@@ -26,7 +26,8 @@ int play(const fizzrun::Options& options) {
     return 2;
   }
   const std::string logFile = options.logFile.empty() ? saveDir + "/fizzrun.log" : options.logFile;
-  if (!platform::log::openFile(logFile)) std::cerr << "fizzrun: cannot write the log " << logFile << '\n';
+  if (!platform::log::openFile(logFile))
+    std::cerr << "fizzrun: cannot write the log " << logFile << '\n';
 
   std::vector<fizzrun::ScriptLine> script;
   if (!options.script.empty()) {
@@ -87,7 +88,6 @@ int main(int argc, char** argv) {
     std::cout << fizzrun::usage();
     return 0;
   }
-  if (!options->headless)
-    std::cerr << "fizzrun: this build has no window yet; playing headless\n";
+  if (!options->headless) std::cerr << "fizzrun: this build has no window yet; playing headless\n";
   return play(*options);
 }

@@ -61,7 +61,7 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
     } else if (arg == "--save-dir" || arg == "--content" || arg == "--script" || arg == "--log") {
       const auto v = value();
       if (!v) return std::nullopt;
-      std::string& target = arg == "--save-dir" ? o.saveDir
+      std::string& target = arg == "--save-dir"  ? o.saveDir
                             : arg == "--content" ? o.contentDir
                             : arg == "--script"  ? o.script
                                                  : o.logFile;

@@ -78,11 +78,13 @@ std::optional<std::vector<ScriptLine>> readScript(std::istream& in, std::string&
     if (line.words.empty()) continue;
     const auto it = commands().find(line.words[0]);
     if (it == commands().end()) {
-      error = "script line " + std::to_string(number) + ": unknown command \"" + line.words[0] + "\"";
+      error =
+          "script line " + std::to_string(number) + ": unknown command \"" + line.words[0] + "\"";
       return std::nullopt;
     }
     const size_t args = line.words.size() - 1;
-    const bool untilMax = line.words[0] != "until" || args == 1 || (args == 3 && line.words[2] == "max");
+    const bool untilMax =
+        line.words[0] != "until" || args == 1 || (args == 3 && line.words[2] == "max");
     if (args < it->second.minArgs || args > it->second.maxArgs || !untilMax) {
       error = "script line " + std::to_string(number) + ": expected " + it->second.form;
       return std::nullopt;

@@ -9,7 +9,7 @@
 namespace fizzrun {
 
 struct ScriptLine {
-  int number = 0;          // 1-based line in the file
+  int number = 0;                  // 1-based line in the file
   std::vector<std::string> words;  // words[0] is the command
 };
 

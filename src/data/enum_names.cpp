@@ -15,21 +15,55 @@ constexpr std::array<std::string_view, N> checked(std::array<std::string_view, N
 }
 
 constexpr auto kGameStateNames = checked<GameState, 11>({
-    "None", "MainMenu", "Skins", "Gameplay", "Jump", "Wait", "Detonate", "PreDet", "GameOver",
-    "Restart", "LevelClear",
+    "None",
+    "MainMenu",
+    "Skins",
+    "Gameplay",
+    "Jump",
+    "Wait",
+    "Detonate",
+    "PreDet",
+    "GameOver",
+    "Restart",
+    "LevelClear",
 });
 
 constexpr auto kUIPanelNames = checked<UIPanel, 10>({
-    "None", "MainMenu", "GameplayPanel", "SkinsPanel", "SkinsBGPanel", "GameOverPanel",
-    "LevelClear", "ingamepanel", "GiftsPanel", "SkinProgressPanel",
+    "None",
+    "MainMenu",
+    "GameplayPanel",
+    "SkinsPanel",
+    "SkinsBGPanel",
+    "GameOverPanel",
+    "LevelClear",
+    "ingamepanel",
+    "GiftsPanel",
+    "SkinProgressPanel",
 });
 
 constexpr auto kMintVariantsNames = checked<MintVariants, 10>({
-    "None", "Mint", "Orange", "Apple", "Choco", "Kiwi", "Grape", "Cherry", "Fruit", "Lemon",
+    "None",
+    "Mint",
+    "Orange",
+    "Apple",
+    "Choco",
+    "Kiwi",
+    "Grape",
+    "Cherry",
+    "Fruit",
+    "Lemon",
 });
 
 constexpr auto kColaVariantsNames = checked<ColaVariants, 10>({
-    "None", "Cola", "Fanta", "Welchs", "Sprite", "Pepsi", "MountainDew", "Beer", "SevenUp",
+    "None",
+    "Cola",
+    "Fanta",
+    "Welchs",
+    "Sprite",
+    "Pepsi",
+    "MountainDew",
+    "Beer",
+    "SevenUp",
     "Sunkist",
 });
 

@@ -12,12 +12,10 @@
 namespace fizzrun {
 
 template <class E>
-concept GameDataEnum = std::same_as<E, GameDataTypes::GameState> ||
-                       std::same_as<E, GameDataTypes::UIPanel> ||
-                       std::same_as<E, GameDataTypes::MintVariants> ||
-                       std::same_as<E, GameDataTypes::ColaVariants> ||
-                       std::same_as<E, GameDataTypes::LevelPiecePosition> ||
-                       std::same_as<E, GameDataTypes::ShapeMode>;
+concept GameDataEnum =
+    std::same_as<E, GameDataTypes::GameState> || std::same_as<E, GameDataTypes::UIPanel> ||
+    std::same_as<E, GameDataTypes::MintVariants> || std::same_as<E, GameDataTypes::ColaVariants> ||
+    std::same_as<E, GameDataTypes::LevelPiecePosition> || std::same_as<E, GameDataTypes::ShapeMode>;
 
 // The enumerator names in value order: element i names value i.
 template <GameDataEnum E>

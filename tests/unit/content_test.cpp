@@ -51,9 +51,7 @@ struct TestTarget : Component {
     calls.push_back("Ping");
   }
   void Add(int n) { calls.push_back("Add " + std::to_string(n)); }
-  void Enter(GameState state) {
-    calls.push_back("Enter " + std::string(fizzrun::enumName(state)));
-  }
+  void Enter(GameState state) { calls.push_back("Enter " + std::string(fizzrun::enumName(state))); }
   void Say(std::string text) { calls.push_back("Say " + text); }
 };
 
@@ -364,9 +362,9 @@ struct Broken {
   const char* name;
   const char* file;  // the file the case writes over the base folder
   std::string text;
-  const char* objectPath;  // "" when the error names no object
-  const char* field;       // "" when the error names no field
-  const char* problem;     // part of what follows
+  const char* objectPath;       // "" when the error names no object
+  const char* field;            // "" when the error names no field
+  const char* problem;          // part of what follows
   const char* named = nullptr;  // the file the error names, when not `file`
 };
 
@@ -379,8 +377,9 @@ const Broken kBroken[] = {
      "components", "needs a \"type\""},
     {"UnknownSetting", "scenes/level.json", moverWith(R"("sped": 2)"), "Track/Gate",
      "TestMover.sped", "unknown setting"},
-    {"StateIsNotASetting", "scenes/level.json", sceneWithGate(R"({"type": "TestTarget", "hits": 2})"),
-     "Track/Gate", "TestTarget.hits", "unknown setting"},
+    {"StateIsNotASetting", "scenes/level.json",
+     sceneWithGate(R"({"type": "TestTarget", "hits": 2})"), "Track/Gate", "TestTarget.hits",
+     "unknown setting"},
     {"FloatGivenText", "scenes/level.json", moverWith(R"("speed": "fast")"), "Track/Gate",
      "TestMover.speed", "expected a number, got \"fast\""},
     {"IntGivenFraction", "scenes/level.json", moverWith(R"("lanes": 2.5)"), "Track/Gate",
@@ -419,8 +418,8 @@ const Broken kBroken[] = {
      binding(R"({"target": "target", "component": "TestTarget", "operation": "Jump"})"),
      "Track/Gate", "TestMover.onFinish", "item 0: unknown operation TestTarget.Jump"},
     {"BindingUnknownComponentType", "scenes/level.json",
-     binding(R"({"target": "target", "component": "TestNope", "operation": "Ping"})"),
-     "Track/Gate", "TestMover.onFinish", "unknown component type \"TestNope\" in a call"},
+     binding(R"({"target": "target", "component": "TestNope", "operation": "Ping"})"), "Track/Gate",
+     "TestMover.onFinish", "unknown component type \"TestNope\" in a call"},
     {"BindingTargetLacksComponent", "scenes/level.json",
      binding(R"({"target": "anchor", "component": "TestTarget", "operation": "Ping"})"),
      "Track/Gate", "TestMover.onFinish", "object \"anchor\" has no TestTarget component"},
@@ -434,22 +433,27 @@ const Broken kBroken[] = {
      binding(R"({"target": "target", "component": "TestTarget", "operation": "Ping", "arg": 1})"),
      "Track/Gate", "TestMover.onFinish", "unknown member \"arg\" of a call"},
     {"ArgumentToOperationWithoutOne", "scenes/level.json",
-     binding(R"({"target": "target", "component": "TestTarget", "operation": "Ping", "argument": 1})"),
+     binding(
+         R"({"target": "target", "component": "TestTarget", "operation": "Ping", "argument": 1})"),
      "Track/Gate", "TestMover.onFinish", "TestTarget.Ping: expected no argument, got 1"},
     {"IntArgumentGivenText", "scenes/level.json",
-     binding(R"({"target": "target", "component": "TestTarget", "operation": "Add", "argument": "five"})"),
+     binding(
+         R"({"target": "target", "component": "TestTarget", "operation": "Add", "argument": "five"})"),
      "Track/Gate", "TestMover.onFinish", "TestTarget.Add: expected an integer, got \"five\""},
     {"IntArgumentMissing", "scenes/level.json",
      binding(R"({"target": "target", "component": "TestTarget", "operation": "Add"})"),
      "Track/Gate", "TestMover.onFinish", "TestTarget.Add: expected an integer, got null"},
     {"EnumArgumentUnknownName", "scenes/level.json",
-     binding(R"({"target": "target", "component": "TestTarget", "operation": "Enter", "argument": "Flying"})"),
+     binding(
+         R"({"target": "target", "component": "TestTarget", "operation": "Enter", "argument": "Flying"})"),
      "Track/Gate", "TestMover.onFinish", "TestTarget.Enter: expected an enum name"},
     {"TextArgumentGivenNumber", "scenes/level.json",
-     binding(R"({"target": "target", "component": "TestTarget", "operation": "Say", "argument": 5})"),
+     binding(
+         R"({"target": "target", "component": "TestTarget", "operation": "Say", "argument": 5})"),
      "Track/Gate", "TestMover.onFinish", "TestTarget.Say: expected a text, got 5"},
-    {"InvalidJson", "scenes/level.json", "{\"objects\": [\n  {\"name\": \"A\"},\n  {\"name\": }\n]}",
-     "", "", "not valid JSON: parse error at line 3"},
+    {"InvalidJson", "scenes/level.json",
+     "{\"objects\": [\n  {\"name\": \"A\"},\n  {\"name\": }\n]}", "", "",
+     "not valid JSON: parse error at line 3"},
     {"NotAnObjectsFile", "scenes/level.json", R"([1, 2])", "", "objects",
      "expected a top-level {\"objects\": [...]}"},
     {"ObjectWithoutName", "scenes/level.json", R"({"objects": [{"id": "a"}]})", "", "name",
@@ -604,26 +608,42 @@ struct Edit {
 TEST_F(ContentTest, StoringOneChangedSettingRewritesOnlyItsValue) {
   const std::string pad(14, ' ');
   const std::vector<Edit> edits = {
-      {"float", "Track/Mover", [](Loaded& g) { g.component<TestMover>("Track/Mover").speed = 7.25f; },
-       {pad + "\"speed\": 2.5,"}, {pad + "\"speed\": 7.25,"}},
-      {"text", "Track/Mover",
+      {"float",
+       "Track/Mover",
+       [](Loaded& g) { g.component<TestMover>("Track/Mover").speed = 7.25f; },
+       {pad + "\"speed\": 2.5,"},
+       {pad + "\"speed\": 7.25,"}},
+      {"text",
+       "Track/Mover",
        [](Loaded& g) { g.component<TestMover>("Track/Mover").label = "flat"; },
-       {pad + "\"label\": \"fizzy pop\","}, {pad + "\"label\": \"flat\","}},
-      {"enum", "Track/Mover",
+       {pad + "\"label\": \"fizzy pop\","},
+       {pad + "\"label\": \"flat\","}},
+      {"enum",
+       "Track/Mover",
        [](Loaded& g) { g.component<TestMover>("Track/Mover").startState = GameState::GameOver; },
-       {pad + "\"startState\": \"Gameplay\","}, {pad + "\"startState\": \"GameOver\","}},
-      {"fixed array", "Track/Mover",
+       {pad + "\"startState\": \"Gameplay\","},
+       {pad + "\"startState\": \"GameOver\","}},
+      {"fixed array",
+       "Track/Mover",
        [](Loaded& g) { g.component<TestMover>("Track/Mover").flags[1] = true; },
-       {pad + "\"flags\": [true, false, true],"}, {pad + "\"flags\": [true, true, true],"}},
+       {pad + "\"flags\": [true, false, true],"},
+       {pad + "\"flags\": [true, true, true],"}},
       // The whole list is rewritten, every value in its shortest form.
-      {"vector", "Track/Mover",
+      {"vector",
+       "Track/Mover",
        [](Loaded& g) { g.component<TestMover>("Track/Mover").offset.x = 0.1f; },
-       {pad + "\"offset\": [0.5, -1, 2.0],"}, {pad + "\"offset\": [0.1, -1, 2],"}},
-      {"reference", "Track/Mover",
-       [](Loaded& g) { g.component<TestMover>("Track/Mover").follow = g.loop.scene().find("Anchor"); },
-       {pad + "\"follow\": \"target\","}, {pad + "\"follow\": \"anchor\","}},
+       {pad + "\"offset\": [0.5, -1, 2.0],"},
+       {pad + "\"offset\": [0.1, -1, 2],"}},
+      {"reference",
+       "Track/Mover",
+       [](Loaded& g) {
+         g.component<TestMover>("Track/Mover").follow = g.loop.scene().find("Anchor");
+       },
+       {pad + "\"follow\": \"target\","},
+       {pad + "\"follow\": \"anchor\","}},
       // A setting the entry leaves out is added after the others.
-      {"added", "Target",
+      {"added",
+       "Target",
        [](Loaded& g) { g.component<TestTarget>("Target").volume = 0.5f; },
        {"          \"resting\": 3"},
        {"          \"resting\": 3,", "          \"volume\": 0.5"}},

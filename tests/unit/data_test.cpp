@@ -1,3 +1,5 @@
+#include "data/data.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -10,7 +12,6 @@
 
 #include "data/block_fields.h"
 #include "data/blocks.h"
-#include "data/data.h"
 #include "data/enum_names.h"
 #include "data/game_data_types.h"
 
@@ -101,10 +102,10 @@ TEST(Facade, AllFacadesHoldTheSameNineBlocks) {
 
 TEST(Facade, VisitBlocksNamesEachBlockByItsTypeInCreationOrder) {
   const std::vector<std::pair<std::string, std::type_index>> expected{
-      {"SettingsData", typeid(SettingsData)},     {"GameStateData", typeid(GameStateData)},
-      {"CoinData", typeid(CoinData)},             {"LevelData", typeid(LevelData)},
-      {"ScoreData", typeid(ScoreData)},           {"UIData", typeid(UIData)},
-      {"PlayerData", typeid(PlayerData)},         {"ControllerData", typeid(ControllerData)},
+      {"SettingsData", typeid(SettingsData)}, {"GameStateData", typeid(GameStateData)},
+      {"CoinData", typeid(CoinData)},         {"LevelData", typeid(LevelData)},
+      {"ScoreData", typeid(ScoreData)},       {"UIData", typeid(UIData)},
+      {"PlayerData", typeid(PlayerData)},     {"ControllerData", typeid(ControllerData)},
       {"EffectData", typeid(EffectData)},
   };
   std::vector<std::pair<std::string, std::type_index>> visited;
@@ -326,8 +327,8 @@ TEST(EnumNames, EveryValueHasItsNumberAndRoundTripsByName) {
 }
 
 TEST(EnumNames, ParseAcceptsOnlyTheExactNameOfThatEnumeration) {
-  for (std::string_view text : {"", "7", "predet", "PREDET", "PreDet ", " PreDet",
-                                "GameState::PreDet", "Pre", "Left"}) {
+  for (std::string_view text :
+       {"", "7", "predet", "PREDET", "PreDet ", " PreDet", "GameState::PreDet", "Pre", "Left"}) {
     EXPECT_FALSE(parseEnum<GameState>(text).has_value()) << '"' << text << '"';
   }
   // Names are per enumeration: a state is not a panel, even where both have a LevelClear.

@@ -1,9 +1,10 @@
+#include "platform/loop/event.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/loop/event.h"
 #include "platform/loop/frame_loop.h"
 #include "platform/scene/scene.h"
 
@@ -19,7 +20,9 @@ struct EventTest : ::testing::Test {
   Event<int, const std::string&> event;
   std::vector<std::string> calls;
 
-  Owner& makeOwner(const std::string& name) { return scene.createObject(name).addComponent<Owner>(); }
+  Owner& makeOwner(const std::string& name) {
+    return scene.createObject(name).addComponent<Owner>();
+  }
   void listen(const Owner& owner, const std::string& who) {
     event.add(owner, [this, who](int n, const std::string& s) {
       calls.push_back(who + ":" + std::to_string(n) + s);
@@ -30,7 +33,8 @@ struct EventTest : ::testing::Test {
 TEST_F(EventTest, ListenersRunInTheOrderAddedWithTheArguments) {
   Owner& a = makeOwner("a");
   listen(a, "a");
-  event.add([this](int n, const std::string& s) { calls.push_back("free:" + std::to_string(n) + s); });
+  event.add(
+      [this](int n, const std::string& s) { calls.push_back("free:" + std::to_string(n) + s); });
   listen(makeOwner("b"), "b");
   event.invoke(7, "x");
   EXPECT_EQ(calls, (std::vector<std::string>{"a:7x", "free:7x", "b:7x"}));

@@ -98,10 +98,17 @@ void registerOrders() {
 
 void addByLetter(Object& o, char letter, Log& log, const std::string& name) {
   switch (letter) {
-    case 'E': o.addComponent<Early>(log, name); break;
-    case 'M': o.addComponent<Middle>(log, name); break;
-    case 'L': o.addComponent<Late>(log, name); break;
-    default: FAIL() << "unknown letter " << letter;
+    case 'E':
+      o.addComponent<Early>(log, name);
+      break;
+    case 'M':
+      o.addComponent<Middle>(log, name);
+      break;
+    case 'L':
+      o.addComponent<Late>(log, name);
+      break;
+    default:
+      FAIL() << "unknown letter " << letter;
   }
 }
 
@@ -220,10 +227,10 @@ TEST(FrameOrder, DestroyDuringAStep) {
     killer.target = &victim;
     killer.now = now;
     loop.runFrame(kFrame);  // set-ups; the first step destroys
-    const Log expected = now ? Log{"k:setup", "v:setup", "k:step", "v:deactivate", "v:destroy",
-                                   "k:late"}
-                             : Log{"k:setup", "v:setup", "k:step", "v:step", "k:late", "v:late",
-                                   "v:deactivate", "v:destroy"};
+    const Log expected =
+        now ? Log{"k:setup", "v:setup", "k:step", "v:deactivate", "v:destroy", "k:late"}
+            : Log{"k:setup", "v:setup", "k:step",       "v:step",
+                  "k:late",  "v:late",  "v:deactivate", "v:destroy"};
     EXPECT_EQ(std::vector<std::string>(log.begin() + 4, log.end()), expected);
     log.clear();
     loop.runFrame(kFrame);

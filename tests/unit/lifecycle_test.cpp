@@ -173,7 +173,8 @@ FunctionBlueprint crateBlueprint(Log& log) {
 }
 
 struct Spawner : Recorder {
-  Spawner(Log& log, const Blueprint& blueprint) : Recorder(log, "spawner"), blueprint_(&blueprint) {}
+  Spawner(Log& log, const Blueprint& blueprint)
+      : Recorder(log, "spawner"), blueprint_(&blueprint) {}
   void onStep() override {
     note("step");
     if (spawned) return;
@@ -191,9 +192,8 @@ TEST_F(LifecycleTest, InstantiatingCreatesAndActivatesInsideTheCall) {
   scene.createObject("spawner").addComponent<Spawner>(log, crate);
   log.clear();
   loop.runFrame(kFrame);
-  EXPECT_EQ(log, (Log{"spawner:setup", "spawner:step", "lid:create", "crate:create",
-                      "lid:activate", "crate:activate", "spawner:instantiated Crate",
-                      "spawner:late"}));
+  EXPECT_EQ(log, (Log{"spawner:setup", "spawner:step", "lid:create", "crate:create", "lid:activate",
+                      "crate:activate", "spawner:instantiated Crate", "spawner:late"}));
   log.clear();
   loop.runFrame(kFrame);
   EXPECT_EQ(log, (Log{"lid:setup", "crate:setup", "lid:step", "spawner:step", "crate:step",

@@ -44,7 +44,9 @@ struct Recorder : platform::Component {
 template <int Order>
 struct OrderedRecorder : Recorder {
   using Recorder::Recorder;
-  static void registerOrder() { platform::componentTypeOf<OrderedRecorder>().executionOrder = Order; }
+  static void registerOrder() {
+    platform::componentTypeOf<OrderedRecorder>().executionOrder = Order;
+  }
 };
 
 class FunctionBlueprint : public platform::Blueprint {

@@ -1,9 +1,9 @@
+#include "platform/core/math.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
-
-#include "platform/core/math.h"
 
 using namespace platform;
 
@@ -74,8 +74,8 @@ TEST(EulerDegrees, TurnsAboutZThenXThenY) {
 
 TEST(EulerDegrees, ConvertsBackToTheSameAngles) {
   const Vec3 cases[] = {
-      {0, 0, 0},      {10, 20, 30},    {45, 270, 135}, {300, 10, 350}, {80, 200, 100},
-      {270.5f, 5, 5}, {0, 359.5f, 0.5f},
+      {0, 0, 0},      {10, 20, 30},   {45, 270, 135},    {300, 10, 350},
+      {80, 200, 100}, {270.5f, 5, 5}, {0, 359.5f, 0.5f},
   };
   for (const Vec3& d : cases) {
     SCOPED_TRACE(testing::Message() << d.x << "," << d.y << "," << d.z);
@@ -91,8 +91,9 @@ TEST(EulerDegrees, NegativeAnglesComeBackIn0To360) {
 // with every angle in [0, 360).
 TEST(EulerDegrees, RoundTripGivesTheSameRotation) {
   std::vector<Vec3> cases = {
-      {120, 10, 20}, {90, 40, 0},  {270, 40, 0}, {90, 40, 25}, {-90, 15, 60},
-      {180, 180, 180}, {0, 0, -1e-5f}, {-1e-5f, -1e-5f, -1e-5f}, {360, 720, -360},
+      {120, 10, 20},    {90, 40, 0},     {270, 40, 0},   {90, 40, 25},
+      {-90, 15, 60},    {180, 180, 180}, {0, 0, -1e-5f}, {-1e-5f, -1e-5f, -1e-5f},
+      {360, 720, -360},
   };
   for (float x = 85.0f; x <= 95.0f; x += 0.1f) cases.push_back({x, 10, 30});
   for (float x = 265.0f; x <= 275.0f; x += 0.1f) cases.push_back({x, 200, 70});

@@ -1,11 +1,11 @@
+#include "platform/core/random.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
 #include <climits>
 #include <cstdint>
 #include <vector>
-
-#include "platform/core/random.h"
 
 using namespace platform;
 
@@ -75,8 +75,8 @@ TEST(Random, FloatRangeReachesBothEndsExactly) {
     EXPECT_EQ(r.value(), 0.0f);
   }
   // Whatever the ends, the top draw gives b and the bottom one a; rounding must not step past.
-  const std::array<std::array<float, 2>, 6> ends = {{
-      {0, 1}, {0.1f, 0.7f}, {-3.3f, 97.1f}, {5, 2}, {1e-3f, 1e6f}, {-0.3f, -0.1f}}};
+  const std::array<std::array<float, 2>, 6> ends = {
+      {{0, 1}, {0.1f, 0.7f}, {-3.3f, 97.1f}, {5, 2}, {1e-3f, 1e6f}, {-0.3f, -0.1f}}};
   for (const auto& [a, b] : ends) {
     SCOPED_TRACE(testing::Message() << a << ".." << b);
     Random top(kSeedFirstDrawIsOne);
@@ -124,8 +124,6 @@ TEST(Random, InsideUnitCircleFillsTheDisc) {
   for (int q : quadrants) EXPECT_GT(q, 800);
 }
 
-TEST(Random, SharedGeneratorIsOneObject) {
-  EXPECT_EQ(&rng(), &rng());
-}
+TEST(Random, SharedGeneratorIsOneObject) { EXPECT_EQ(&rng(), &rng()); }
 
 }  // namespace

@@ -1,3 +1,5 @@
+#include "platform/loop/routine.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -6,7 +8,6 @@
 #include "loop_support.h"
 #include "platform/core/log.h"
 #include "platform/loop/frame_loop.h"
-#include "platform/loop/routine.h"
 #include "platform/scene/scene.h"
 
 using namespace platform;

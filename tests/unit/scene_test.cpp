@@ -1,3 +1,5 @@
+#include "platform/scene/scene.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,7 +11,6 @@
 #include "loop_support.h"
 #include "platform/core/math.h"
 #include "platform/loop/frame_loop.h"
-#include "platform/scene/scene.h"
 
 using namespace platform;
 using namespace fizzrun_test;
@@ -152,9 +153,9 @@ TEST_F(SceneTest, SiblingOrder) {
     Node& n = scene.find(std::string("root/") + m.who)->node();
     n.setSiblingIndex(m.to);
     EXPECT_EQ(childNames(r), m.order);
-    EXPECT_EQ(n.siblingIndex(), static_cast<int>(std::find(m.order.begin(), m.order.end(),
-                                                           std::string(m.who)) -
-                                                 m.order.begin()));
+    EXPECT_EQ(n.siblingIndex(),
+              static_cast<int>(std::find(m.order.begin(), m.order.end(), std::string(m.who)) -
+                               m.order.begin()));
   }
 
   // Roots keep an order too; reparenting appends.
@@ -210,11 +211,11 @@ TEST_F(SceneTest, FindByPathOrUniqueName) {
       {"Player/Slots/slot3", &slot3},
       {"Enemy/Slots", &enemySlots},
       {"Player", &player},
-      {"slot3", &slot3},           // a unique name anywhere
-      {"Slots", nullptr},          // two carry it
+      {"slot3", &slot3},   // a unique name anywhere
+      {"Slots", nullptr},  // two carry it
       {"slot1", nullptr},
       {"Player/Nope", nullptr},
-      {"Player/slot3", nullptr},   // not a path: slot3 is a grandchild
+      {"Player/slot3", nullptr},  // not a path: slot3 is a grandchild
       {"", nullptr},
   };
   for (const Case& c : cases) {

@@ -38,7 +38,10 @@ TEST(ScheduledCall, RunsOnceAfterItsDelayInScaledTime) {
     int frame;  // frames of 1/60 s
   };
   const Case cases[] = {
-      {1.0f, 0.0f, 1}, {1.0f, 0.1f, 6}, {0.2f, 0.1f, 30}, {3.0f, 1.0f, 20},
+      {1.0f, 0.0f, 1},
+      {1.0f, 0.1f, 6},
+      {0.2f, 0.1f, 30},
+      {3.0f, 1.0f, 20},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "scale " << c.timeScale << " delay " << c.delay);

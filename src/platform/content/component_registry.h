@@ -17,7 +17,7 @@ class ComponentRegistry {
     ComponentType& type = componentTypeOf<T>();
     type.name = name;
     auto schema = std::make_unique<ComponentSchema>();
-    if constexpr (requires(Schema<T>& s) { T::describe(s); }) {
+    if constexpr (requires(Schema<T> & s) { T::describe(s); }) {
       Schema<T> builder(*schema);
       T::describe(builder);
     }

@@ -10,8 +10,8 @@
 namespace platform {
 namespace {
 
-const char* const kObjectKeys[] = {"id", "name", "tag", "layer", "active", "transform",
-                                   "components", "children"};
+const char* const kObjectKeys[] = {"id",     "name",      "tag",        "layer",
+                                   "active", "transform", "components", "children"};
 
 bool isObjectKey(const std::string& key) {
   for (const char* k : kObjectKeys)
@@ -39,7 +39,8 @@ class CheckingIds : public IdResolver {
 
 class BuiltIds : public IdResolver {
  public:
-  explicit BuiltIds(const std::map<std::string, Object*, std::less<>>& objects) : objects_(objects) {}
+  explicit BuiltIds(const std::map<std::string, Object*, std::less<>>& objects)
+      : objects_(objects) {}
   bool has(std::string_view id) const override { return objects_.find(id) != objects_.end(); }
   bool hasComponent(std::string_view id, const ComponentType& type) const override {
     Object* o = object(id);
@@ -74,8 +75,9 @@ Json ContentFile::readDocument(const std::string& path, const std::string& displ
   } catch (const Json::parse_error& e) {
     std::string what = e.what();
     const auto colon = what.find("] ");
-    throw ContentError(displayPath, "", "",
-                       "not valid JSON: " + (colon == std::string::npos ? what : what.substr(colon + 2)));
+    throw ContentError(
+        displayPath, "", "",
+        "not valid JSON: " + (colon == std::string::npos ? what : what.substr(colon + 2)));
   }
   return document;
 }
@@ -96,8 +98,9 @@ void ContentFile::index(const Json& object, const std::string& parentPath) {
   if (!object.is_object()) throw ContentError(path_, parentPath, "", "expected an object");
   if (!object.contains("name") || !object["name"].is_string())
     throw ContentError(path_, parentPath, "name", "every object needs a name");
-  const std::string path =
-      parentPath.empty() ? object["name"].get<std::string>() : parentPath + "/" + object["name"].get<std::string>();
+  const std::string path = parentPath.empty()
+                               ? object["name"].get<std::string>()
+                               : parentPath + "/" + object["name"].get<std::string>();
   for (const auto& [key, value] : object.items())
     if (!isObjectKey(key)) throw ContentError(path_, path, key, "unknown member of an object");
   if (object.contains("id")) {
@@ -147,7 +150,8 @@ void ContentFile::check(const ComponentRegistry& registry, const Assets& assets)
       }
     }
     if (!o.contains("components")) continue;
-    if (!o["components"].is_array()) throw ContentError(path_, e.path, "components", "expected a list");
+    if (!o["components"].is_array())
+      throw ContentError(path_, e.path, "components", "expected a list");
     for (const Json& c : o["components"]) {
       if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
         throw ContentError(path_, e.path, "components", "every component needs a \"type\"");
@@ -195,7 +199,8 @@ Object& ContentFile::buildObject(const Json& json, Scene& scene, Node* parent,
     }
   built.emplace_back(&json, &object);
   if (json.contains("children"))
-    for (const Json& child : json["children"]) buildObject(child, scene, &object.node(), byId, built);
+    for (const Json& child : json["children"])
+      buildObject(child, scene, &object.node(), byId, built);
   return object;
 }
 

@@ -60,7 +60,7 @@ class ContentFile {
   std::string path_;
   Json document_;
   std::vector<const Json*> roots_;
-  std::vector<Entry> entries_;                     // every object, file order
+  std::vector<Entry> entries_;                           // every object, file order
   std::map<std::string, const Json*, std::less<>> ids_;  // id -> object JSON
 };
 

@@ -27,8 +27,8 @@ ContentLoader::ContentLoader(std::string directory) : directory_(std::move(direc
   auto display = [&](const fs::path& p) { return (root / p).lexically_normal().string(); };
 
   // The project: scenes and the execution order.
-  const Json project = ContentFile::readDocument((root / projectName).string(),
-                                                                  display(projectName));
+  const Json project =
+      ContentFile::readDocument((root / projectName).string(), display(projectName));
   for (const auto& [key, value] : project.items())
     if (key != "scenes" && key != "executionOrder")
       throw ContentError(display(projectName), "", key, "unknown member");

@@ -293,8 +293,8 @@ struct FieldCodec<Ref<T>> {
     }
     const ComponentType& type = componentTypeOf<T>();
     if (!ctx.ids.hasComponent(id, type)) {
-      error = "object \"" + id + "\" has no " + (type.name.empty() ? "such" : type.name) +
-              " component";
+      error =
+          "object \"" + id + "\" has no " + (type.name.empty() ? "such" : type.name) + " component";
       return false;
     }
     if (ctx.building) {
@@ -303,9 +303,7 @@ struct FieldCodec<Ref<T>> {
     }
     return true;
   }
-  static Json write(const Ref<T>& v) {
-    return codec_detail::writeId(v ? &v->object() : nullptr);
-  }
+  static Json write(const Ref<T>& v) { return codec_detail::writeId(v ? &v->object() : nullptr); }
 };
 
 template <class T>
@@ -315,7 +313,8 @@ struct FieldCodec<AssetRef<T>> {
       out = AssetRef<T>();
       return true;
     }
-    if (!j.is_string()) return codec_detail::fail(error, std::string("a ") + T::kAssetKind + " name", j);
+    if (!j.is_string())
+      return codec_detail::fail(error, std::string("a ") + T::kAssetKind + " name", j);
     const T* asset = ctx.assets.find<T>(j.get<std::string>());
     if (!asset) {
       error = std::string("unknown ") + T::kAssetKind + " \"" + j.get<std::string>() + "\"";

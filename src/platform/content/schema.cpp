@@ -38,14 +38,22 @@ bool enumIndex(const Operation& op, std::string_view name, int& out) {
 
 const char* kindName(ArgumentKind kind) {
   switch (kind) {
-    case ArgumentKind::None: return "no argument";
-    case ArgumentKind::Bool: return "true or false";
-    case ArgumentKind::Int: return "an integer";
-    case ArgumentKind::Float: return "a number";
-    case ArgumentKind::Text: return "a text";
-    case ArgumentKind::Vector: return "a vector";
-    case ArgumentKind::Enum: return "an enum name";
-    case ArgumentKind::Object: return "an object";
+    case ArgumentKind::None:
+      return "no argument";
+    case ArgumentKind::Bool:
+      return "true or false";
+    case ArgumentKind::Int:
+      return "an integer";
+    case ArgumentKind::Float:
+      return "a number";
+    case ArgumentKind::Text:
+      return "a text";
+    case ArgumentKind::Vector:
+      return "a vector";
+    case ArgumentKind::Enum:
+      return "an enum name";
+    case ArgumentKind::Object:
+      return "an object";
   }
   return "?";
 }
@@ -113,10 +121,11 @@ bool argumentFromJson(const Operation& op, const Json& j, const ReadContext& ctx
   return expected();
 }
 
-bool argumentFromText(const Operation& op, std::string_view text, const Scene& scene,
-                      Argument& out, std::string& error) {
+bool argumentFromText(const Operation& op, std::string_view text, const Scene& scene, Argument& out,
+                      std::string& error) {
   auto expected = [&] {
-    error = std::string("expected ") + kindName(op.argument) + ", got \"" + std::string(text) + "\"";
+    error =
+        std::string("expected ") + kindName(op.argument) + ", got \"" + std::string(text) + "\"";
     return false;
   };
   switch (op.argument) {
@@ -125,9 +134,12 @@ bool argumentFromText(const Operation& op, std::string_view text, const Scene& s
       out = std::monostate{};
       return true;
     case ArgumentKind::Bool:
-      if (text == "true") out = true;
-      else if (text == "false") out = false;
-      else return expected();
+      if (text == "true")
+        out = true;
+      else if (text == "false")
+        out = false;
+      else
+        return expected();
       return true;
     case ArgumentKind::Int: {
       int v = 0;
@@ -143,7 +155,9 @@ bool argumentFromText(const Operation& op, std::string_view text, const Scene& s
       out = v;
       return true;
     }
-    case ArgumentKind::Text: out = std::string(text); return true;
+    case ArgumentKind::Text:
+      out = std::string(text);
+      return true;
     case ArgumentKind::Vector: {
       Vec3 v{0.0f};
       std::string_view rest = text;

@@ -76,15 +76,22 @@ class Schema {
  private:
   template <class Arg>
   static constexpr ArgumentKind kindOf() {
-    if constexpr (std::is_same_v<Arg, bool>) return ArgumentKind::Bool;
-    else if constexpr (std::is_same_v<Arg, int>) return ArgumentKind::Int;
-    else if constexpr (std::is_same_v<Arg, float>) return ArgumentKind::Float;
-    else if constexpr (std::is_same_v<Arg, std::string>) return ArgumentKind::Text;
-    else if constexpr (std::is_same_v<Arg, Vec3>) return ArgumentKind::Vector;
-    else if constexpr (std::is_enum_v<Arg>) return ArgumentKind::Enum;
+    if constexpr (std::is_same_v<Arg, bool>)
+      return ArgumentKind::Bool;
+    else if constexpr (std::is_same_v<Arg, int>)
+      return ArgumentKind::Int;
+    else if constexpr (std::is_same_v<Arg, float>)
+      return ArgumentKind::Float;
+    else if constexpr (std::is_same_v<Arg, std::string>)
+      return ArgumentKind::Text;
+    else if constexpr (std::is_same_v<Arg, Vec3>)
+      return ArgumentKind::Vector;
+    else if constexpr (std::is_enum_v<Arg>)
+      return ArgumentKind::Enum;
     else {
-      static_assert(std::is_same_v<Arg, ObjectRef>, "operations take bool, int, float, text, "
-                                                    "a vector, an enum or an object");
+      static_assert(std::is_same_v<Arg, ObjectRef>,
+                    "operations take bool, int, float, text, "
+                    "a vector, an enum or an object");
       return ArgumentKind::Object;
     }
   }
@@ -113,7 +120,7 @@ class Schema {
 // Reading an operation's argument from content (a JSON value) or from a script (a word).
 bool argumentFromJson(const Operation& op, const Json& j, const ReadContext& ctx, Argument& out,
                       std::string& error);
-bool argumentFromText(const Operation& op, std::string_view text, const Scene& scene,
-                      Argument& out, std::string& error);
+bool argumentFromText(const Operation& op, std::string_view text, const Scene& scene, Argument& out,
+                      std::string& error);
 
 }  // namespace platform

@@ -7,8 +7,8 @@ namespace platform {
 
 using Vec2 = glm::vec2;
 using Vec3 = glm::vec3;
-using Quat = glm::quat;  // stored (w, x, y, z) by glm; printed and authored as (x, y, z, w)
-using Color = glm::vec4; // r, g, b, a in 0..1
+using Quat = glm::quat;   // stored (w, x, y, z) by glm; printed and authored as (x, y, z, w)
+using Color = glm::vec4;  // r, g, b, a in 0..1
 using Mat4 = glm::mat4;
 
 inline constexpr float kPi = 3.1415927f;

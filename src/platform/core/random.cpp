@@ -30,7 +30,8 @@ int Random::range(int a, int b) {
   // Reject the top sliver so every value is equally likely.
   const std::uint32_t limit = UINT32_MAX - (UINT32_MAX % span);
   std::uint32_t r;
-  do r = next(); while (r >= limit);
+  do r = next();
+  while (r >= limit);
   return static_cast<int>(static_cast<std::int64_t>(a) + r % span);
 }
 

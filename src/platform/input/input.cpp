@@ -24,7 +24,9 @@ void Input::beginFrame() {
         held_ = true;
         position_ = e.position;
         break;
-      case Kind::Move: position_ = e.position; break;
+      case Kind::Move:
+        position_ = e.position;
+        break;
       case Kind::Release:
         if (held_) releasedThisFrame_ = true;
         held_ = false;

@@ -18,7 +18,9 @@ class Event {
     listeners_.push_back({ComponentRef(&owner), true, std::move(listener)});
   }
   // Unbound: called for the life of the event.
-  void add(Listener listener) { listeners_.push_back({ComponentRef(), false, std::move(listener)}); }
+  void add(Listener listener) {
+    listeners_.push_back({ComponentRef(), false, std::move(listener)});
+  }
 
   void invoke(Args... args) {
     ++depth_;

@@ -117,7 +117,8 @@ void FrameLoop::forget(Component& c) {
   routines_.stopOwnedBy(c);
   calls_.cancelOwnedBy(c.slotId());
   if (c.awaitingSetUp_) {
-    std::replace(pendingSetUps_.begin(), pendingSetUps_.end(), &c, static_cast<Component*>(nullptr));
+    std::replace(pendingSetUps_.begin(), pendingSetUps_.end(), &c,
+                 static_cast<Component*>(nullptr));
     std::replace(setUpBatch_.begin(), setUpBatch_.end(), &c, static_cast<Component*>(nullptr));
     std::erase(pendingSetUps_, nullptr);
     c.awaitingSetUp_ = false;

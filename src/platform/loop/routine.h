@@ -19,7 +19,8 @@ namespace platform {
 class RoutineHandle {
  public:
   RoutineHandle() = default;
-  RoutineHandle(std::uint32_t index, std::uint32_t generation) : index_(index), generation_(generation) {}
+  RoutineHandle(std::uint32_t index, std::uint32_t generation)
+      : index_(index), generation_(generation) {}
   std::uint32_t index() const { return index_; }
   std::uint32_t generation() const { return generation_; }
   explicit operator bool() const { return generation_ != 0; }

@@ -206,9 +206,14 @@ void RoutineScheduler::resumePass(bool fixedStepPass) {
     } else if (e.suspendedFrame < time_.frameCount) {
       switch (e.wait) {
         case Wait::Frame:
-        case Wait::Ready: due = true; break;
-        case Wait::Seconds: due = time_.time + kDueMargin >= e.wakeTime; break;
-        default: break;
+        case Wait::Ready:
+          due = true;
+          break;
+        case Wait::Seconds:
+          due = time_.time + kDueMargin >= e.wakeTime;
+          break;
+        default:
+          break;
       }
     }
     if (!due) continue;

@@ -71,7 +71,7 @@ class RoutineScheduler {
   std::vector<Entry> entries_;
   std::vector<std::uint32_t> free_;
   std::vector<std::uint32_t> retired_;  // finished, still named in order_
-  std::vector<std::uint32_t> order_;  // start order, for a deterministic pass
+  std::vector<std::uint32_t> order_;    // start order, for a deterministic pass
   std::vector<RoutineHandle> running_;
   std::size_t live_ = 0;
   int passDepth_ = 0;

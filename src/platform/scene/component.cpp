@@ -25,7 +25,9 @@ void Component::stopRoutine(std::string_view name) {
   FrameLoop::current().routines().stopNamed(*this, name);
 }
 
-void Component::stopRoutine(RoutineHandle routine) { FrameLoop::current().routines().stop(routine); }
+void Component::stopRoutine(RoutineHandle routine) {
+  FrameLoop::current().routines().stop(routine);
+}
 
 void Component::stopAllRoutines() { FrameLoop::current().routines().stopOwnedBy(*this); }
 

@@ -121,7 +121,8 @@ ComponentType& componentTypeOf() {
   static ComponentType type = [] {
     ComponentType t;
     t.hooks = hooksDefinedBy<T>();
-    if constexpr (std::is_default_constructible_v<T>) t.create = [] { return std::make_unique<T>(); };
+    if constexpr (std::is_default_constructible_v<T>)
+      t.create = [] { return std::make_unique<T>(); };
     return t;
   }();
   return type;

@@ -90,8 +90,7 @@ Node* Node::child(int index) const {
 }
 
 int Node::siblingIndex() const {
-  const std::vector<Node*>& siblings =
-      parent_ ? parent_->children_ : object_.scene().rootNodes();
+  const std::vector<Node*>& siblings = parent_ ? parent_->children_ : object_.scene().rootNodes();
   const auto it = std::find(siblings.begin(), siblings.end(), this);
   return it == siblings.end() ? 0 : static_cast<int>(it - siblings.begin());
 }
@@ -101,7 +100,8 @@ void Node::setSiblingIndex(int index) {
   const auto it = std::find(siblings.begin(), siblings.end(), this);
   if (it == siblings.end()) return;
   siblings.erase(it);
-  const auto clamped = std::clamp<std::ptrdiff_t>(index, 0, static_cast<std::ptrdiff_t>(siblings.size()));
+  const auto clamped =
+      std::clamp<std::ptrdiff_t>(index, 0, static_cast<std::ptrdiff_t>(siblings.size()));
   siblings.insert(siblings.begin() + clamped, this);
 }
 
