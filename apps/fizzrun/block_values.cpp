@@ -1,12 +1,12 @@
 #include "block_values.h"
 
-#include <charconv>
 #include <cmath>
 #include <type_traits>
 #include <vector>
 
 #include "data/block_fields.h"
 #include "data/enum_names.h"
+#include "platform/core/text_parse.h"
 #include "platform/scene/object.h"
 #include "platform/scene/scene.h"
 
@@ -41,12 +41,6 @@ Json toJson(const std::vector<platform::ObjectRef>& v) {
   return out;
 }
 
-template <class T>
-bool number(std::string_view text, T& out) {
-  const auto r = std::from_chars(text.data(), text.data() + text.size(), out);
-  return r.ec == std::errc() && r.ptr == text.data() + text.size();
-}
-
 std::vector<std::string_view> splitCommas(std::string_view text) {
   std::vector<std::string_view> parts;
   while (true) {
@@ -66,15 +60,9 @@ bool fromText(std::string_view t, bool& out) {
     return false;
   return true;
 }
-bool fromText(std::string_view t, std::int32_t& out) { return number(t, out); }
-bool fromText(std::string_view t, float& out) { return number(t, out); }
-bool fromText(std::string_view t, platform::Vec3& out) {
-  const auto parts = splitCommas(t);
-  if (parts.size() != 3) return false;
-  for (int i = 0; i < 3; ++i)
-    if (!number(parts[static_cast<size_t>(i)], out[i])) return false;
-  return true;
-}
+bool fromText(std::string_view t, std::int32_t& out) { return platform::parseNumber(t, out); }
+bool fromText(std::string_view t, float& out) { return platform::parseNumber(t, out); }
+bool fromText(std::string_view t, platform::Vec3& out) { return platform::parseVector(t, out); }
 template <GameDataEnum E>
 bool fromText(std::string_view t, E& out) {
   if (auto named = parseEnum<E>(t)) {
@@ -82,7 +70,7 @@ bool fromText(std::string_view t, E& out) {
     return true;
   }
   std::int32_t v;
-  if (!number(t, v)) return false;
+  if (!platform::parseNumber(t, v)) return false;
   out = static_cast<E>(v);
   return true;
 }
@@ -168,8 +156,8 @@ Json valueFromText(std::string_view text) {
   if (text == "true") return Json(true);
   if (text == "false") return Json(false);
   if (text == "null") return Json(nullptr);
-  if (std::int64_t i; number(text, i)) return Json(i);
-  if (double d; number(text, d)) return Json(d);
+  if (std::int64_t i; platform::parseNumber(text, i)) return Json(i);
+  if (double d; platform::parseNumber(text, d)) return Json(d);
   if (!text.empty() && (text.front() == '[' || text.front() == '{')) {
     Json parsed = Json::parse(text, nullptr, false);
     if (!parsed.is_discarded()) return parsed;

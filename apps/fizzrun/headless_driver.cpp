@@ -1,6 +1,5 @@
 #include "headless_driver.h"
 
-#include <charconv>
 #include <cstdio>
 #include <iostream>
 
@@ -9,6 +8,7 @@
 #include "platform/content/component_registry.h"
 #include "platform/content/control_binding.h"
 #include "platform/core/log.h"
+#include "platform/core/text_parse.h"
 #include "platform/input/input.h"
 #include "platform/loop/frame_loop.h"
 #include "platform/scene/scene.h"
@@ -18,12 +18,6 @@ namespace {
 
 using GameDataTypes::GameState;
 using platform::Json;
-
-template <class T>
-bool number(std::string_view text, T& out) {
-  const auto r = std::from_chars(text.data(), text.data() + text.size(), out);
-  return r.ec == std::errc() && r.ptr == text.data() + text.size();
-}
 
 Json vec(const platform::Vec3& v) {
   return Json::array(
@@ -74,7 +68,7 @@ HeadlessDriver::Outcome HeadlessDriver::execute(const ScriptLine& line) {
 
   if (command == "frames") {
     int n;
-    if (!number(w[1], n) || n < 0) return badNumber(w[1]);
+    if (!platform::parseNumber(w[1], n) || n < 0) return badNumber(w[1]);
     runFrames(n);
   } else if (command == "until") {
     GameState target;
@@ -83,7 +77,7 @@ HeadlessDriver::Outcome HeadlessDriver::execute(const ScriptLine& line) {
     else
       return fail(line, "unknown state \"" + w[1] + "\"", Outcome::Bad);
     int max = kDefaultUntilFrames;
-    if (w.size() == 4 && (!number(w[3], max) || max < 0)) return badNumber(w[3]);
+    if (w.size() == 4 && (!platform::parseNumber(w[3], max) || max < 0)) return badNumber(w[3]);
     for (int i = 0; data.GameStateData().currentState != target; ++i) {
       if (i >= max)
         return fail(line,
@@ -95,7 +89,7 @@ HeadlessDriver::Outcome HeadlessDriver::execute(const ScriptLine& line) {
     }
   } else if (command == "seconds") {
     float s;
-    if (!number(w[1], s) || s < 0) return badNumber(w[1]);
+    if (!platform::parseNumber(w[1], s) || s < 0) return badNumber(w[1]);
     const double end = loop_.time().time + s;
     // Time that does not move (time scale 0) would never get there.
     const int limit = std::max(kDefaultUntilFrames, static_cast<int>(100.0f * s / frameTime_));
@@ -105,8 +99,8 @@ HeadlessDriver::Outcome HeadlessDriver::execute(const ScriptLine& line) {
     }
   } else if (command == "press" || command == "move") {
     float x, y;
-    if (!number(w[1], x)) return badNumber(w[1]);
-    if (!number(w[2], y)) return badNumber(w[2]);
+    if (!platform::parseNumber(w[1], x)) return badNumber(w[1]);
+    if (!platform::parseNumber(w[2], y)) return badNumber(w[2]);
     if (command == "press")
       platform::input().queuePress({x, y});
     else
@@ -116,10 +110,10 @@ HeadlessDriver::Outcome HeadlessDriver::execute(const ScriptLine& line) {
   } else if (command == "drag") {
     float v[4];
     for (int i = 0; i < 4; ++i)
-      if (!number(w[static_cast<size_t>(i + 1)], v[i]))
+      if (!platform::parseNumber(w[static_cast<size_t>(i + 1)], v[i]))
         return badNumber(w[static_cast<size_t>(i + 1)]);
     int n;
-    if (!number(w[5], n) || n < 1) return badNumber(w[5]);
+    if (!platform::parseNumber(w[5], n) || n < 1) return badNumber(w[5]);
     // The press is seen at the start point; then N equal moves, one per frame.
     const platform::Vec2 from{v[0], v[1]}, to{v[2], v[3]};
     platform::input().queuePress(from);

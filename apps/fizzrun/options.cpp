@@ -1,18 +1,10 @@
 #include "options.h"
 
-#include <charconv>
 #include <string_view>
 
+#include "platform/core/text_parse.h"
+
 namespace fizzrun {
-namespace {
-
-template <class T>
-bool number(std::string_view text, T& out) {
-  const auto r = std::from_chars(text.data(), text.data() + text.size(), out);
-  return r.ec == std::errc() && r.ptr == text.data() + text.size();
-}
-
-}  // namespace
 
 const char* usage() {
   return "usage: fizzrun [--headless] [--seed N] [--frame-time SECONDS] [--save-dir DIR]\n"
@@ -42,21 +34,23 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
     } else if (arg == "--seed") {
       const auto v = value();
       if (!v) return std::nullopt;
-      if (!number(*v, o.seed)) return bad(*v);
+      if (!platform::parseNumber(*v, o.seed)) return bad(*v);
     } else if (arg == "--frame-time") {
       const auto v = value();
       if (!v) return std::nullopt;
-      if (!number(*v, o.frameTime) || !(o.frameTime > 0.0f) || o.frameTime > 1.0f) return bad(*v);
+      if (!platform::parseNumber(*v, o.frameTime) || !(o.frameTime > 0.0f) || o.frameTime > 1.0f)
+        return bad(*v);
     } else if (arg == "--frames") {
       const auto v = value();
       if (!v) return std::nullopt;
-      if (!number(*v, o.frames) || o.frames < 0) return bad(*v);
+      if (!platform::parseNumber(*v, o.frames) || o.frames < 0) return bad(*v);
     } else if (arg == "--screen") {
       const auto v = value();
       if (!v) return std::nullopt;
       const auto x = v->find('x');
-      if (x == std::string_view::npos || !number(v->substr(0, x), o.screenWidth) ||
-          !number(v->substr(x + 1), o.screenHeight) || o.screenWidth <= 0 || o.screenHeight <= 0)
+      if (x == std::string_view::npos || !platform::parseNumber(v->substr(0, x), o.screenWidth) ||
+          !platform::parseNumber(v->substr(x + 1), o.screenHeight) || o.screenWidth <= 0 ||
+          o.screenHeight <= 0)
         return bad(*v);
     } else if (arg == "--save-dir" || arg == "--content" || arg == "--script" || arg == "--log") {
       const auto v = value();

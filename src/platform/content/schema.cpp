@@ -1,8 +1,6 @@
 #include "platform/content/schema.h"
 
-#include <charconv>
-#include <cstdlib>
-
+#include "platform/core/text_parse.h"
 #include "platform/scene/scene.h"
 
 namespace platform {
@@ -63,41 +61,29 @@ const char* kindName(ArgumentKind kind) {
 bool argumentFromJson(const Operation& op, const Json& j, const ReadContext& ctx, Argument& out,
                       std::string& error) {
   auto expected = [&] { return codec_detail::fail(error, kindName(op.argument), j); };
+  // Reads the argument with the codec of its type.
+  auto read = [&]<class T>(T value) {
+    if (!FieldCodec<T>::read(j, value, ctx, error)) return false;
+    out = std::move(value);
+    return true;
+  };
   switch (op.argument) {
     case ArgumentKind::None:
       if (!j.is_null()) return expected();
       out = std::monostate{};
       return true;
-    case ArgumentKind::Bool: {
-      bool v = false;
-      if (!FieldCodec<bool>::read(j, v, ctx, error)) return false;
-      out = v;
-      return true;
-    }
-    case ArgumentKind::Int: {
-      int v = 0;
-      if (!FieldCodec<int>::read(j, v, ctx, error)) return false;
-      out = v;
-      return true;
-    }
-    case ArgumentKind::Float: {
-      float v = 0.0f;
-      if (!FieldCodec<float>::read(j, v, ctx, error)) return false;
-      out = v;
-      return true;
-    }
-    case ArgumentKind::Text: {
-      std::string v;
-      if (!FieldCodec<std::string>::read(j, v, ctx, error)) return false;
-      out = v;
-      return true;
-    }
-    case ArgumentKind::Vector: {
-      Vec3 v{0.0f};
-      if (!FieldCodec<Vec3>::read(j, v, ctx, error)) return false;
-      out = v;
-      return true;
-    }
+    case ArgumentKind::Bool:
+      return read(false);
+    case ArgumentKind::Int:
+      return read(0);
+    case ArgumentKind::Float:
+      return read(0.0f);
+    case ArgumentKind::Text:
+      return read(std::string());
+    case ArgumentKind::Vector:
+      return read(Vec3(0.0f));
+    case ArgumentKind::Object:
+      return read(ObjectRef());
     case ArgumentKind::Enum: {
       int v = 0;
       if (j.is_string() && enumIndex(op, j.get<std::string>(), v)) {
@@ -110,12 +96,6 @@ bool argumentFromJson(const Operation& op, const Json& j, const ReadContext& ctx
         return true;
       }
       return expected();
-    }
-    case ArgumentKind::Object: {
-      ObjectRef v;
-      if (!FieldCodec<ObjectRef>::read(j, v, ctx, error)) return false;
-      out = v;
-      return true;
     }
   }
   return expected();
@@ -143,15 +123,13 @@ bool argumentFromText(const Operation& op, std::string_view text, const Scene& s
       return true;
     case ArgumentKind::Int: {
       int v = 0;
-      const auto r = std::from_chars(text.data(), text.data() + text.size(), v);
-      if (r.ec != std::errc() || r.ptr != text.data() + text.size()) return expected();
+      if (!parseNumber(text, v)) return expected();
       out = v;
       return true;
     }
     case ArgumentKind::Float: {
       float v = 0.0f;
-      const auto r = std::from_chars(text.data(), text.data() + text.size(), v);
-      if (r.ec != std::errc() || r.ptr != text.data() + text.size()) return expected();
+      if (!parseNumber(text, v)) return expected();
       out = v;
       return true;
     }
@@ -160,16 +138,7 @@ bool argumentFromText(const Operation& op, std::string_view text, const Scene& s
       return true;
     case ArgumentKind::Vector: {
       Vec3 v{0.0f};
-      std::string_view rest = text;
-      for (int i = 0; i < 3; ++i) {
-        const auto comma = rest.find(',');
-        const std::string_view part = rest.substr(0, comma);
-        const auto r = std::from_chars(part.data(), part.data() + part.size(), v[i]);
-        if (r.ec != std::errc() || r.ptr != part.data() + part.size()) return expected();
-        if (i < 2 && comma == std::string_view::npos) return expected();
-        rest = comma == std::string_view::npos ? std::string_view{} : rest.substr(comma + 1);
-      }
-      if (!rest.empty()) return expected();
+      if (!parseVector(text, v)) return expected();
       out = v;
       return true;
     }
@@ -179,9 +148,7 @@ bool argumentFromText(const Operation& op, std::string_view text, const Scene& s
         out = v;
         return true;
       }
-      const auto r = std::from_chars(text.data(), text.data() + text.size(), v);
-      if (r.ec == std::errc() && r.ptr == text.data() + text.size() && v >= 0 &&
-          v < static_cast<int>(op.enumNames.size())) {
+      if (parseNumber(text, v) && v >= 0 && v < static_cast<int>(op.enumNames.size())) {
         out = v;
         return true;
       }

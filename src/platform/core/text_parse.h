@@ -1,0 +1,30 @@
+#pragma once
+// Numbers and vectors read from words of text (command lines, scripts): the whole word must be
+// the value.
+#include <charconv>
+#include <string_view>
+
+#include "platform/core/math.h"
+
+namespace platform {
+
+template <class T>
+bool parseNumber(std::string_view text, T& out) {
+  const auto r = std::from_chars(text.data(), text.data() + text.size(), out);
+  return r.ec == std::errc() && r.ptr == text.data() + text.size();
+}
+
+// "x,y,z"
+inline bool parseVector(std::string_view text, Vec3& out) {
+  Vec3 v{0.0f};
+  for (int i = 0; i < 3; ++i) {
+    const auto comma = text.find(',');
+    if ((i < 2) == (comma == std::string_view::npos)) return false;
+    if (!parseNumber(text.substr(0, comma), v[i])) return false;
+    text = comma == std::string_view::npos ? std::string_view{} : text.substr(comma + 1);
+  }
+  out = v;
+  return true;
+}
+
+}  // namespace platform
