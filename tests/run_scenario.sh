@@ -9,6 +9,8 @@
 #   # content: DIR          a content folder, relative to the repository root, instead of CONTENT
 #   # args: OPTIONS         more options for the game
 #   # check: deterministic  run twice from fresh save folders; standard output must match
+#   # then: SCRIPT          after the run, start the game again on the same save folder with
+#                           SCRIPT (relative to this script's folder); it must exit 0
 #
 # Every line the game prints on standard output must be one JSON object; dump and inspect lines
 # must carry exactly their keys.
@@ -79,6 +81,13 @@ with open(sys.argv[1]) as out:
             ok = False
 sys.exit(0 if ok else 1)
 EOF
+
+next="$(directive then)"
+if [[ -n "$next" ]]; then
+  "$game" --headless --script "$(dirname "$script")/$next" --content "$content" \
+    --save-dir "$save/first" >"$save/then.out" 2>"$save/then.err" ||
+    { cat "$save/then.err" >&2; fail "the next start ($next) failed"; }
+fi
 
 if [[ "$(directive check)" == *deterministic* ]]; then
   run second

@@ -13,6 +13,7 @@
 #include "platform/loop/frame_loop.h"
 #include "platform/scene/scene.h"
 #include "platform/storage/data_directory.h"
+#include "platform/storage/key_value_store.h"
 
 namespace {
 
@@ -25,6 +26,8 @@ int play(const fizzrun::Options& options) {
     std::cerr << "fizzrun: cannot create the save directory " << saveDir << '\n';
     return 2;
   }
+  platform::setSaveDirectory(saveDir);
+  platform::installKeyValueStore(platform::openSqliteStore(saveDir + "/progress.db"));
   const std::string logFile = options.logFile.empty() ? saveDir + "/fizzrun.log" : options.logFile;
   if (!platform::log::openFile(logFile))
     std::cerr << "fizzrun: cannot write the log " << logFile << '\n';

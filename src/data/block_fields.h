@@ -112,19 +112,40 @@ void visitFields(V&& v, B& b) {
   v("acBigSodaExplode"sv, b.acBigSodaExplode);
 }
 
+// The name of a block's type, which is also its key in the store.
+template <class B>
+inline constexpr std::string_view kBlockName = {};
+template <>
+inline constexpr std::string_view kBlockName<SettingsData> = "SettingsData";
+template <>
+inline constexpr std::string_view kBlockName<GameStateData> = "GameStateData";
+template <>
+inline constexpr std::string_view kBlockName<CoinData> = "CoinData";
+template <>
+inline constexpr std::string_view kBlockName<LevelData> = "LevelData";
+template <>
+inline constexpr std::string_view kBlockName<ScoreData> = "ScoreData";
+template <>
+inline constexpr std::string_view kBlockName<UIData> = "UIData";
+template <>
+inline constexpr std::string_view kBlockName<PlayerData> = "PlayerData";
+template <>
+inline constexpr std::string_view kBlockName<ControllerData> = "ControllerData";
+template <>
+inline constexpr std::string_view kBlockName<EffectData> = "EffectData";
+
 // Every block of the facade, in the order the blocks are created.
 template <class V>
 void visitBlocks(V&& v, const Data& data) {
-  using namespace std::string_view_literals;
-  v("SettingsData"sv, data.SettingsData());
-  v("GameStateData"sv, data.GameStateData());
-  v("CoinData"sv, data.CoinData());
-  v("LevelData"sv, data.LevelData());
-  v("ScoreData"sv, data.ScoreData());
-  v("UIData"sv, data.UIData());
-  v("PlayerData"sv, data.PlayerData());
-  v("ControllerData"sv, data.ControllerData());
-  v("EffectData"sv, data.EffectData());
+  v(kBlockName<SettingsData>, data.SettingsData());
+  v(kBlockName<GameStateData>, data.GameStateData());
+  v(kBlockName<CoinData>, data.CoinData());
+  v(kBlockName<LevelData>, data.LevelData());
+  v(kBlockName<ScoreData>, data.ScoreData());
+  v(kBlockName<UIData>, data.UIData());
+  v(kBlockName<PlayerData>, data.PlayerData());
+  v(kBlockName<ControllerData>, data.ControllerData());
+  v(kBlockName<EffectData>, data.EffectData());
 }
 
 }  // namespace fizzrun

@@ -1,5 +1,6 @@
 #include "flow/game_components.h"
 
+#include "data/data_manager.h"
 #include "flow/demo_round.h"
 #include "platform/content/component_registry.h"
 
@@ -8,6 +9,7 @@ namespace fizzrun {
 void registerGameComponents() {
   platform::ComponentRegistry& r = platform::componentRegistry();
   if (r.find("DemoDirector")) return;
+  r.add<DataManager>("DataManager");
   r.add<DemoDirector>("DemoDirector");
   r.add<DemoGate>("DemoGate");
   r.add<DemoRecorder>("DemoRecorder");

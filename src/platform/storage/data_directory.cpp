@@ -20,4 +20,14 @@ bool ensureDirectory(const std::string& path) {
   return std::filesystem::is_directory(path, ec);
 }
 
+namespace {
+std::string& saveDirectoryOfRun() {
+  static std::string path;
+  return path;
+}
+}  // namespace
+
+void setSaveDirectory(std::string path) { saveDirectoryOfRun() = std::move(path); }
+const std::string& saveDirectory() { return saveDirectoryOfRun(); }
+
 }  // namespace platform

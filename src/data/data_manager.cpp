@@ -1,0 +1,43 @@
+#include "data/data_manager.h"
+
+namespace fizzrun {
+
+DataManager* DataManager::instance = nullptr;
+
+void DataManager::describe(platform::Schema<DataManager>& s) {
+  s.operation("LoadAllData", &DataManager::LoadAllData);
+  s.operation("SaveAllData", &DataManager::SaveAllData);
+}
+
+void DataManager::onCreate() {
+  // The default skins are owned; a stored record brings its own flags and replaces these. A
+  // record stored with shorter lists must not make this write past their end.
+  for (std::vector<bool>* flags : {&data.CoinData().unlockedColas, &data.CoinData().unlockedMints}) {
+    if (flags->size() < 2) flags->resize(2, false);
+    (*flags)[1] = true;
+  }
+  instance = this;
+  LoadAllData();
+}
+
+void DataManager::onAppQuit() { SaveData(data.SettingsData()); }
+
+void DataManager::onDestroy() {
+  if (instance == this) instance = nullptr;
+}
+
+void DataManager::LoadAllData() {
+  LoadData(data.SettingsData());
+  LoadData(data.CoinData());
+  LoadData(data.LevelData());
+  LoadData(data.ScoreData());
+}
+
+void DataManager::SaveAllData() {
+  SaveData(data.SettingsData());
+  SaveData(data.CoinData());
+  SaveData(data.LevelData());
+  SaveData(data.ScoreData());
+}
+
+}  // namespace fizzrun
