@@ -12,6 +12,7 @@
 #include "platform/input/input.h"
 #include "platform/loop/frame_loop.h"
 #include "platform/scene/scene.h"
+#include "platform/services/analytics_outbox.h"
 
 namespace fizzrun {
 namespace {
@@ -235,7 +236,13 @@ Json HeadlessDriver::dump() {
   for (const auto& l : platform::log::takeRecent())
     log.push_back(l.isError ? "error: " + l.text : l.text);
   out["log"] = std::move(log);
-  out["analytics"] = Json::array();
+  Json analytics = Json::array();
+  for (Json& report : platform::takeRecentReports()) {
+    // The wall-clock stamp stays in the outbox: two runs of one script must print the same.
+    report.erase("time");
+    analytics.push_back(std::move(report));
+  }
+  out["analytics"] = std::move(analytics);
   return out;
 }
 

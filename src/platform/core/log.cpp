@@ -1,11 +1,14 @@
 #include "platform/core/log.h"
 
 #include <cstdio>
+#include <mutex>
 
 namespace platform::log {
 namespace {
 
+// A client's completion may log from its own thread; everything else logs from the main loop.
 struct Sink {
+  std::mutex mutex;
   std::FILE* file = nullptr;
   bool echo = true;
   std::vector<Line> recent;
@@ -21,6 +24,7 @@ Sink& sink() {
 
 void write(bool isError, std::string_view line) {
   Sink& s = sink();
+  const std::lock_guard lock(s.mutex);
   const char* prefix = isError ? "error: " : "";
   if (s.echo) std::fprintf(stderr, "%s%.*s\n", prefix, static_cast<int>(line.size()), line.data());
   if (s.file) {
@@ -40,16 +44,23 @@ void error(std::string_view line) { write(true, line); }
 
 bool openFile(const std::string& path) {
   Sink& s = sink();
+  const std::lock_guard lock(s.mutex);
   if (s.file) std::fclose(s.file);
   s.file = path.empty() ? nullptr : std::fopen(path.c_str(), "a");
   return path.empty() || s.file != nullptr;
 }
 
-void setEcho(bool echo) { sink().echo = echo; }
+void setEcho(bool echo) {
+  Sink& s = sink();
+  const std::lock_guard lock(s.mutex);
+  s.echo = echo;
+}
 
 std::vector<Line> takeRecent() {
+  Sink& s = sink();
+  const std::lock_guard lock(s.mutex);
   std::vector<Line> out;
-  out.swap(sink().recent);
+  out.swap(s.recent);
   return out;
 }
 
