@@ -431,8 +431,7 @@ TEST_F(AnalyticsTest, TheOutboxFileHoldsEveryRecordAsAStampedJsonLineAndNeverThe
 // The game's own run of tests/scenarios/analytics_events.fzs: the dumps list the records without
 // their stamps, the outbox holds the same records, and the key shows up nowhere.
 TEST(AnalyticsHeadlessRun, TheScenarioReportsTheLevelEvents) {
-  const fs::path game = fs::read_symlink("/proc/self/exe").parent_path() / "fizzrun";
-  if (!fs::exists(game)) GTEST_SKIP() << "no game binary next to the tests";
+  const fs::path game = FIZZRUN_GAME_BINARY;
   const fs::path root = fs::path(FIZZRUN_TEST_FIXTURES).parent_path().parent_path();
   const TempFolder save("headless");
   const std::string command = "'" + game.string() + "' --headless --script '" +
