@@ -63,7 +63,7 @@ int play(const fizzrun::Options& options) {
   platform::rng().seed(options.seed);
   platform::input().setScreenSize(options.screenWidth, options.screenHeight);
   platform::FrameLoop loop;
-  loop.setBeforeFrame([] { platform::input().beginFrame(); });
+  loop.addBeforeFrame([] { platform::input().beginFrame(); });
   content->attach(loop.scene());
   loop.scene().load();
 

@@ -65,16 +65,21 @@ TEST(FrameOrder, HooksRoutinesAndCallsRunInTheirPhases) {
   EXPECT_EQ(log, (Log{"fixed"}));
 }
 
-TEST(FrameOrder, BeforeFrameRunsFirstAndTimeAdvancesScaled) {
+TEST(FrameOrder, ServicesRunAroundTheFrameAndTimeAdvancesScaled) {
   Log log;
   FrameLoop loop;
   Object& object = loop.scene().createObject("o");
   object.addComponent<Recorder>(log, "r");
   log.clear();
-  loop.setBeforeFrame([&] { log.push_back("before"); });
+  loop.addBeforeFrame([&] { log.push_back("input"); });
+  loop.addBeforeFrame([&] { log.push_back("events"); });
+  loop.addAfterFrame([&] { log.push_back("draw"); });
+  loop.scene().destroy(object);
   loop.time().timeScale = 0.5f;
   loop.runFrame(0.1f);
-  EXPECT_EQ(log, (Log{"before", "r:setup", "r:step", "r:late"}));
+  // Services before the frame in the order added; after it, once destruction is done.
+  EXPECT_EQ(log, (Log{"input", "events", "r:setup", "r:step", "r:late", "r:deactivate",
+                      "r:destroy", "draw"}));
 
   const Time& t = loop.time();
   EXPECT_EQ(t.frameCount, 1);

@@ -52,7 +52,7 @@ void FrameLoop::runFrame(float realSeconds) {
   time_.deltaTime = realSeconds * time_.timeScale;
   time_.time += time_.deltaTime;
   ++time_.frameCount;
-  if (beforeFrame_) beforeFrame_();
+  for (const auto& before : beforeFrame_) before();
 
   // Components added since the last frame are set up before any hook of this frame.
   runPendingSetUps();
@@ -73,6 +73,9 @@ void FrameLoop::runFrame(float realSeconds) {
 
   // 5. End of frame: destruction that was asked for, then a requested reload.
   scene_->runEndOfFrame();
+
+  // Services that follow the frame (layout, drawing).
+  for (const auto& after : afterFrame_) after();
 }
 
 void FrameLoop::sendAppQuit() {

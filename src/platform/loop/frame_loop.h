@@ -34,9 +34,11 @@ class FrameLoop {
   // One frame of `realSeconds` real time.
   void runFrame(float realSeconds);
 
-  // Services fill the frame's fixed physics step and what happens before each frame (input).
+  // Services fill the frame's fixed physics step, and add what runs before each frame (input,
+  // then interface events) and after it (interface layout, drawing), in the order added.
   void setFixedStep(std::function<void()> step) { fixedStep_ = std::move(step); }
-  void setBeforeFrame(std::function<void()> before) { beforeFrame_ = std::move(before); }
+  void addBeforeFrame(std::function<void()> before) { beforeFrame_.push_back(std::move(before)); }
+  void addAfterFrame(std::function<void()> after) { afterFrame_.push_back(std::move(after)); }
 
   void sendAppQuit();
   void sendPause(bool paused);
@@ -71,7 +73,8 @@ class FrameLoop {
   std::vector<Component*> pendingSetUps_;
   std::vector<Component*> setUpBatch_;
   std::function<void()> fixedStep_;
-  std::function<void()> beforeFrame_;
+  std::vector<std::function<void()>> beforeFrame_;
+  std::vector<std::function<void()>> afterFrame_;
   std::uint64_t nextSequence_ = 1;
 };
 
