@@ -20,6 +20,15 @@ ComponentRegistry& componentRegistry() {
   return registry;
 }
 
+namespace {
+std::vector<AssetLoader>& assetLoaders() {
+  static std::vector<AssetLoader> loaders;
+  return loaders;
+}
+}  // namespace
+
+void addAssetLoader(AssetLoader loader) { assetLoaders().push_back(std::move(loader)); }
+
 ContentLoader::ContentLoader(std::string directory) : directory_(std::move(directory)) {
   const std::string projectName = "project.json";
   const fs::path root(directory_);
@@ -52,8 +61,9 @@ ContentLoader::ContentLoader(std::string directory) : directory_(std::move(direc
     }
   }
 
-  // Templates first: scenes and other templates name them.
+  // The services' assets, then templates: scenes and other templates name them.
   Assets loaded;
+  for (const AssetLoader& loader : assetLoaders()) loader(directory_, loaded);
   std::vector<fs::path> templateFiles;
   if (fs::is_directory(root / "templates"))
     for (const auto& entry : fs::directory_iterator(root / "templates"))

@@ -6,6 +6,7 @@
 //                              "executionOrder": { "DataManager": -100, ... } }
 //   content/templates/*.json  one template each, named after the file
 //   content/scenes/*.json     scene 0 first in "scenes"
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,14 @@
 
 namespace platform {
 
+class Assets;
 class Scene;
+
+// Services add the asset kinds they own (materials, pictures, fonts, clips): each loader reads its
+// files from the content folder into `into`, throwing ContentError for a broken one. Loaders run
+// in the order added, before templates and scenes are checked.
+using AssetLoader = std::function<void(const std::string& contentDirectory, Assets& into)>;
+void addAssetLoader(AssetLoader loader);
 
 class ContentLoader {
  public:
