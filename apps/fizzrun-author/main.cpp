@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "flow/game_components.h"
+#include "platform/platform_components.h"
 #include "platform/content/content_document.h"
 #include "platform/content/content_error.h"
 #include "platform/content/content_loader.h"
@@ -85,6 +86,7 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  platform::registerPlatformComponents();
   fizzrun::registerGameComponents();
   if (command == "check") return check(content);
   if (command == "format") return format(content);

@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "flow/game_components.h"
+#include "platform/platform_components.h"
 #include "headless_driver.h"
 #include "options.h"
 #include "platform/content/content_error.h"
@@ -51,6 +52,7 @@ int play(const fizzrun::Options& options) {
     script = std::move(*lines);
   }
 
+  platform::registerPlatformComponents();
   fizzrun::registerGameComponents();
   std::unique_ptr<platform::ContentLoader> content;
   try {

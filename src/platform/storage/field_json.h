@@ -16,24 +16,22 @@ namespace platform {
 
 namespace field_json {
 
-inline Json write(bool v) { return Json(v); }
-inline Json write(std::int32_t v) { return Json(v); }
-inline Json write(float v) { return floatToJson(v); }
+// Each write appends the field's JSON text. Floats go through std::to_chars, which gives the
+// shortest text that reads back to the same 32-bit value.
+void write(std::string& out, bool v);
+void write(std::string& out, std::int32_t v);
+void write(std::string& out, float v);
 template <class E>
   requires std::is_enum_v<E>
-Json write(E v) {
-  return Json(static_cast<std::int32_t>(v));
+void write(std::string& out, E v) {
+  write(out, static_cast<std::int32_t>(v));
 }
-inline Json write(const Vec3& v) {
-  return Json::array({floatToJson(v.x), floatToJson(v.y), floatToJson(v.z)});
-}
-inline Json write(const std::vector<bool>& flags) {
-  Json out = Json::array();
-  for (bool f : flags) out.push_back(f);
-  return out;
-}
+void write(std::string& out, const Vec3& v);
+void write(std::string& out, const std::vector<bool>& flags);
 // Scene objects do not outlive the run: a reference is written as its object's name.
-Json write(const std::vector<ObjectRef>& objects);
+void write(std::string& out, const std::vector<ObjectRef>& objects);
+// A member's name and its colon.
+void writeName(std::string& out, std::string_view name);
 
 // Each read leaves the field alone and returns false when the member does not fit it.
 bool read(const Json& j, bool& out);
@@ -55,11 +53,13 @@ bool read(const Json& j, std::vector<ObjectRef>& out);  // never read back
 
 template <class T>
 std::string fieldsToJson(const T& record) {
-  Json out = Json::object();
+  std::string out = "{";
   visitFields([&](std::string_view name, const auto& field) {
-    out[std::string(name)] = field_json::write(field);
+    if (out.size() > 1) out += ',';
+    field_json::writeName(out, name);
+    field_json::write(out, field);
   }, record);
-  return out.dump();
+  return out + "}";
 }
 
 // Applies the members of `text` to `record` in place: members present overwrite, absent ones and

@@ -1,0 +1,169 @@
+// A process killed in the middle of saving must leave the store readable, holding the last save
+// it completed or the one in flight, never a mix and never anything older.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "data/block_fields.h"
+#include "data/blocks.h"
+#include "platform/core/log.h"
+#include "platform/storage/field_json.h"
+#include "platform/storage/key_value_store.h"
+#include "store_support.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The writer process, its stdout on a pipe. Killed when it goes out of scope.
+class Child {
+ public:
+  explicit Child(const std::string& storePath) {
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0) return;
+    pid_ = ::fork();
+    if (pid_ < 0) {
+      ::close(fds[0]);
+      ::close(fds[1]);
+      return;
+    }
+    if (pid_ == 0) {
+      ::prctl(PR_SET_PDEATHSIG, SIGKILL);  // never outlive a test that died
+      ::dup2(fds[1], STDOUT_FILENO);
+      ::execl(FIZZRUN_STORE_CRASH_CHILD, FIZZRUN_STORE_CRASH_CHILD, storePath.c_str(),
+              static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    ::close(fds[1]);
+    out_ = fds[0];
+  }
+  ~Child() {
+    kill();
+    if (out_ >= 0) ::close(out_);
+  }
+  Child(const Child&) = delete;
+  Child& operator=(const Child&) = delete;
+
+  bool started() const { return pid_ > 0 && out_ >= 0; }
+
+  // Reads what the child printed until `until`; false once the child has closed its end.
+  bool readUntil(Clock::time_point until) {
+    for (;;) {
+      const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - Clock::now()).count();
+      if (left <= 0) return true;
+      pollfd p{out_, POLLIN, 0};
+      if (::poll(&p, 1, static_cast<int>(left)) <= 0) return true;
+      if (!readSome()) return false;
+    }
+  }
+  void readUntilFirstReport(Clock::time_point giveUp) {
+    while (!lastReported() && Clock::now() < giveUp &&
+           readUntil(Clock::now() + std::chrono::milliseconds(2))) {
+    }
+  }
+
+  // SIGKILL, then everything still in the pipe. Returns how the child ended.
+  int kill() {
+    if (pid_ <= 0) return status_;
+    ::kill(pid_, SIGKILL);
+    while (readSome()) {
+    }
+    ::waitpid(pid_, &status_, 0);
+    pid_ = -1;
+    return status_;
+  }
+
+  // The last whole line the child printed: a counter whose save had returned.
+  std::optional<std::int32_t> lastReported() const {
+    const std::size_t end = printed_.rfind('\n');
+    if (end == std::string::npos || end == 0) return std::nullopt;
+    const std::size_t before = printed_.rfind('\n', end - 1);
+    const std::size_t begin = before == std::string::npos ? 0 : before + 1;
+    return std::stoi(printed_.substr(begin, end - begin));
+  }
+
+ private:
+  bool readSome() {
+    char buffer[4096];
+    const ssize_t n = ::read(out_, buffer, sizeof buffer);
+    if (n <= 0) return false;
+    printed_.append(buffer, static_cast<std::size_t>(n));
+    return true;
+  }
+
+  pid_t pid_ = -1;
+  int out_ = -1;
+  int status_ = 0;
+  std::string printed_;
+};
+
+// The counter of a record the child wrote; fails the test if the record is not all of one save.
+std::int32_t counterOf(const std::string& text) {
+  if (text.empty()) return 0;
+  fizzrun::CoinData coins;
+  std::string problem;
+  EXPECT_TRUE(platform::fieldsFromJson(text, coins, problem)) << problem << ": " << text;
+  const std::int32_t counter = coins.DiamondCost;
+  EXPECT_EQ(coins.MintCost, -counter) << text;
+  EXPECT_EQ(coins.current_diamonds, static_cast<float>(counter)) << text;
+  for (std::size_t i = 0; i < coins.unlockedMints.size(); ++i)
+    EXPECT_EQ(coins.unlockedMints[i], ((counter >> i) & 1) != 0) << text;
+  return counter;
+}
+
+TEST(StoreCrash, AKilledWriterLeavesItsLastSaveOrTheOneInFlight) {
+  platform::log::setEcho(false);
+  platform::log::takeRecent();
+  const fizzrun_test::TempDir dir;
+  const std::string path = dir.file("progress.db");
+  std::mt19937 random(20240611);
+  std::uniform_int_distribution<int> runMs(5, 50);
+  std::uniform_int_distribution<int> earlyMs(0, 8);
+
+  std::int32_t held = 0;  // what the store held after the previous kill
+  for (int round = 0; round < 24; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    std::optional<std::int32_t> reported;
+    {
+      Child child(path);
+      ASSERT_TRUE(child.started());
+      if (round % 4 == 3) {
+        // Killed while it may still be opening or creating the store.
+        child.readUntil(Clock::now() + std::chrono::milliseconds(earlyMs(random)));
+      } else {
+        child.readUntilFirstReport(Clock::now() + std::chrono::seconds(10));
+        ASSERT_TRUE(child.lastReported()) << "the writer never reported a save";
+        child.readUntil(Clock::now() + std::chrono::milliseconds(runMs(random)));
+      }
+      const int status = child.kill();
+      ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+          << "the writer ended on its own, status " << status;
+      reported = child.lastReported();
+    }
+    const std::int32_t last = reported.value_or(held);
+
+    platform::installKeyValueStore(platform::openSqliteStore(path));
+    EXPECT_EQ(fizzrun_test::takeErrorLines(), std::vector<std::string>{});
+    const std::int32_t now = counterOf(platform::keyValueStore().getText("CoinData"));
+    platform::installKeyValueStore(platform::makeMemoryStore());
+    EXPECT_TRUE(now == last || now == last + 1) << "stored " << now << ", last reported " << last;
+    held = now;
+  }
+  EXPECT_GT(held, 0) << "no save ever completed";
+  for (const std::string& name : dir.names())
+    EXPECT_EQ(name.find("broken"), std::string::npos) << name;
+  platform::log::setEcho(true);
+}
+
+}  // namespace
