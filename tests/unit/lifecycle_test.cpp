@@ -389,19 +389,32 @@ struct Listener : Component {
   std::vector<bool> pauses;
 };
 
-TEST_F(LifecycleTest, QuitAndPauseReachActiveSetUpComponents) {
+TEST_F(LifecycleTest, QuitAndPauseReachActiveCreatedComponents) {
   Listener& awake = scene.createObject("awake").addComponent<Listener>();
   Object& sleeping = scene.createObject("sleeping");
   Listener& asleep = sleeping.addComponent<Listener>();
   loop.runFrame(kFrame);
+  // Created, not yet set up: quitting before the first frame must still reach it (the settings
+  // are saved at quit).
+  Listener& fresh = scene.createObject("fresh").addComponent<Listener>();
+  Object& unborn = scene.createObject("unborn");
+  unborn.setActive(false);
+  Listener& neverCreated = unborn.addComponent<Listener>();
   sleeping.setActive(false);
   loop.sendPause(true);
   loop.sendPause(false);
   loop.sendAppQuit();
-  EXPECT_EQ(awake.pauses, (std::vector<bool>{true, false}));
-  EXPECT_EQ(awake.quits, 1);
-  EXPECT_TRUE(asleep.pauses.empty());
-  EXPECT_EQ(asleep.quits, 0);
+  for (const Listener* l : {&awake, &fresh}) {
+    EXPECT_EQ(l->pauses, (std::vector<bool>{true, false}));
+    EXPECT_EQ(l->quits, 1);
+  }
+  for (const Listener* l : {&asleep, &neverCreated}) {
+    EXPECT_TRUE(l->pauses.empty());
+    EXPECT_EQ(l->quits, 0);
+  }
+  scene.destroyNow(fresh.object());
+  loop.sendAppQuit();
+  EXPECT_EQ(awake.quits, 2) << "a destroyed listener leaves the list and the rest still hear";
 }
 
 }  // namespace

@@ -25,10 +25,14 @@ void FrameLoop::HookList::forEachActive(F&& f) {
     Component* c = items_[i];
     if (c && c->isActive()) f(*c);
   }
-  if (--iterating_ == 0 && holes_) {
+  if (--iterating_ > 0) return;
+  if (holes_) {
     std::erase(items_, nullptr);
     holes_ = false;
   }
+  std::vector<Component*> added;
+  added.swap(added_);
+  for (Component* a : added) insert(a);
 }
 
 Time& time() { return FrameLoop::current().time(); }
@@ -109,8 +113,6 @@ void FrameLoop::runPendingSetUps() {
       const std::uint32_t hooks = c->type().hooks;
       if (hooks & kHookStep) steps_.insert(c);
       if (hooks & kHookLateStep) lateSteps_.insert(c);
-      if (hooks & kHookAppQuit) appQuits_.insert(c);
-      if (hooks & kHookPause) pauses_.insert(c);
     }
     setUpBatch_.clear();
   }
@@ -126,21 +128,36 @@ void FrameLoop::forget(Component& c) {
     std::erase(pendingSetUps_, nullptr);
     c.awaitingSetUp_ = false;
   }
+  const std::uint32_t hooks = c.type().hooks;
   if (c.setUp_) {
-    const std::uint32_t hooks = c.type().hooks;
     if (hooks & kHookStep) steps_.remove(&c);
     if (hooks & kHookLateStep) lateSteps_.remove(&c);
+  }
+  if (c.created_) {
     if (hooks & kHookAppQuit) appQuits_.remove(&c);
     if (hooks & kHookPause) pauses_.remove(&c);
   }
 }
 
-// Insertions happen only in runPendingSetUps, never while a list is being iterated.
+void FrameLoop::listForNotices(Component& c) {
+  const std::uint32_t hooks = c.type().hooks;
+  if (hooks & kHookAppQuit) appQuits_.insert(&c);
+  if (hooks & kHookPause) pauses_.insert(&c);
+}
+
 void FrameLoop::HookList::insert(Component* c) {
+  if (iterating_ > 0) {  // e.g. created by a pause handler: notified from the next time on
+    added_.push_back(c);
+    return;
+  }
   items_.insert(std::upper_bound(items_.begin(), items_.end(), c, runsBefore), c);
 }
 
 void FrameLoop::HookList::remove(Component* c) {
+  if (const auto it = std::find(added_.begin(), added_.end(), c); it != added_.end()) {
+    added_.erase(it);
+    return;
+  }
   const auto it = std::find(items_.begin(), items_.end(), c);
   if (it == items_.end()) return;
   if (iterating_ > 0) {

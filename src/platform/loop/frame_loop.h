@@ -45,6 +45,8 @@ class FrameLoop {
 
   // Component bookkeeping, used by the scene.
   void queueSetUp(Component& c);
+  // Quit and pause reach every created component, set up or not yet.
+  void listForNotices(Component& c);
   void runPendingSetUps();
   void forget(Component& c);  // the component is being destroyed
   std::uint64_t nextSequence() { return nextSequence_++; }
@@ -61,6 +63,7 @@ class FrameLoop {
 
    private:
     std::vector<Component*> items_;
+    std::vector<Component*> added_;  // during an iteration; merged when it ends
     bool holes_ = false;
     int iterating_ = 0;
   };

@@ -74,6 +74,7 @@ void Scene::startComponents(std::vector<Component*>& batch) {
     if (!c || c->created_ || !c->isActive()) continue;
     c->created_ = true;
     c->onCreate();
+    if (r.get() == c) loop_.listForNotices(*c);
   }
   for (const ComponentRef& r : refs) {
     Component* c = r.get();
