@@ -1,13 +1,17 @@
 // fizzrun-author: authoring commands that read and write the content folder.
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iomanip>
 #include <iostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "clip_synthesis.h"
 #include "flow/game_components.h"
 #include "platform/platform_components.h"
+#include "platform/audio/clip_files.h"
 #include "platform/content/content_document.h"
 #include "platform/content/content_error.h"
 #include "platform/content/content_loader.h"
@@ -24,6 +28,9 @@ const char* kUsage =
     "           and report the first problem (exit 2) or that all is well\n"
     "  format   rewrite every content file in the canonical layout (two-space indents,\n"
     "           lists of numbers on one line), keeping the order of objects and members\n"
+    "  synth-clips\n"
+    "           synthesise the game's sound effects and music loop into clips/*.wav\n"
+    "           (mono, 22050 Hz, 16-bit), replacing the files of the same names\n"
     "\n"
     "  --content DIR   the content folder (default: content)\n"
     "  --help          show this text\n";
@@ -66,6 +73,30 @@ int format(const std::string& dir) {
   return status;
 }
 
+int synthClips(const std::string& dir) {
+  const fs::path folder = fs::path(dir) / "clips";
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  if (ec) {
+    std::cerr << folder.string() << ": cannot be created\n";
+    return 2;
+  }
+  for (const fizzrun::SynthesisedClip& made : fizzrun::synthesiseGameClips()) {
+    const fs::path file = folder / (made.name + ".wav");
+    const std::vector<std::uint8_t> bytes = platform::encodeWav(made.clip);
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+    if (!out.flush()) {
+      std::cerr << file.string() << ": cannot be written\n";
+      return 2;
+    }
+    std::cout << file.string() << ": " << std::fixed << std::setprecision(2)
+              << made.clip.seconds() << " s, " << bytes.size() << " bytes\n";
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -90,6 +121,7 @@ int main(int argc, char** argv) {
   fizzrun::registerGameComponents();
   if (command == "check") return check(content);
   if (command == "format") return format(content);
+  if (command == "synth-clips") return synthClips(content);
   std::cerr << (command.empty() ? std::string("fizzrun-author: no command")
                                 : "fizzrun-author: unknown command \"" + command + "\"")
             << '\n'

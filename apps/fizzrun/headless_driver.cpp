@@ -5,6 +5,7 @@
 
 #include "block_values.h"
 #include "data/enum_names.h"
+#include "platform/audio/sound_log.h"
 #include "platform/content/component_registry.h"
 #include "platform/content/control_binding.h"
 #include "platform/core/log.h"
@@ -13,6 +14,9 @@
 #include "platform/loop/frame_loop.h"
 #include "platform/scene/scene.h"
 #include "platform/services/analytics_outbox.h"
+#include "platform/services/haptics.h"
+#include "platform/ui/button.h"
+#include "platform/ui/ui_system.h"
 
 namespace fizzrun {
 namespace {
@@ -34,8 +38,15 @@ constexpr int kDefaultUntilFrames = 3600;
 HeadlessDriver::HeadlessDriver(platform::FrameLoop& loop, float frameTime)
     : loop_(loop), frameTime_(frameTime) {}
 
-void HeadlessDriver::runFrames(int count) {
-  for (int i = 0; i < count; ++i) loop_.runFrame(frameTime_);
+bool HeadlessDriver::step() {
+  loop_.runFrame(frameTime_);
+  return !(window_.finished && window_.finished());
+}
+
+bool HeadlessDriver::runFrames(int count) {
+  for (int i = 0; i < count; ++i)
+    if (!step()) return false;
+  return true;
 }
 
 int HeadlessDriver::run(const std::vector<ScriptLine>& script) {
@@ -70,7 +81,7 @@ HeadlessDriver::Outcome HeadlessDriver::execute(const ScriptLine& line) {
   if (command == "frames") {
     int n;
     if (!platform::parseNumber(w[1], n) || n < 0) return badNumber(w[1]);
-    runFrames(n);
+    if (!runFrames(n)) return Outcome::Quit;
   } else if (command == "until") {
     GameState target;
     if (auto named = parseEnum<GameState>(w[1]))
@@ -86,7 +97,7 @@ HeadlessDriver::Outcome HeadlessDriver::execute(const ScriptLine& line) {
                         std::string(enumName(data.GameStateData().currentState)) + " after " +
                         std::to_string(max) + " frames",
                     Outcome::Failed);
-      loop_.runFrame(frameTime_);
+      if (!step()) return Outcome::Quit;
     }
   } else if (command == "seconds") {
     float s;
@@ -96,7 +107,7 @@ HeadlessDriver::Outcome HeadlessDriver::execute(const ScriptLine& line) {
     const int limit = std::max(kDefaultUntilFrames, static_cast<int>(100.0f * s / frameTime_));
     for (int i = 0; loop_.time().time + 1e-6 < end; ++i) {
       if (i >= limit) return fail(line, "seconds: scaled time is not advancing", Outcome::Failed);
-      loop_.runFrame(frameTime_);
+      if (!step()) return Outcome::Quit;
     }
   } else if (command == "press" || command == "move") {
     float x, y;
@@ -118,15 +129,16 @@ HeadlessDriver::Outcome HeadlessDriver::execute(const ScriptLine& line) {
     // The press is seen at the start point; then N equal moves, one per frame.
     const platform::Vec2 from{v[0], v[1]}, to{v[2], v[3]};
     platform::input().queuePress(from);
-    loop_.runFrame(frameTime_);
+    if (!step()) return Outcome::Quit;
     for (int i = 1; i <= n; ++i) {
       platform::input().queueMove(from +
                                   (to - from) * (static_cast<float>(i) / static_cast<float>(n)));
-      loop_.runFrame(frameTime_);
+      if (!step()) return Outcome::Quit;
     }
   } else if (command == "click") {
-    return fail(line, "click " + w[1] + ": no active, interactable button of that name",
-                Outcome::Failed);
+    return click(line);
+  } else if (command == "screenshot") {
+    return screenshot(line);
   } else if (command == "key") {
     platform::input().queueKey(w[1]);
   } else if (command == "call") {
@@ -174,6 +186,55 @@ HeadlessDriver::Outcome HeadlessDriver::call(const ScriptLine& line) {
                                   error))
     return fail(line, w[2] + ": " + error, Outcome::Bad);
   op->invoke(*target, argument);
+  return Outcome::Next;
+}
+
+HeadlessDriver::Outcome HeadlessDriver::click(const ScriptLine& line) {
+  const std::string& name = line.words[1];
+  const std::string what = "click " + name + ": ";
+  // Where the buttons are now: a script may have changed the interface since the last frame.
+  platform::ui().layout();
+  std::vector<platform::Button*> buttons;
+  loop_.scene().forEachObject([&](platform::Object& o) {
+    if (o.name() != name && loop_.scene().pathOf(o) != name) return;
+    if (auto* button = o.getComponent<platform::Button>();
+        button && button->isActive() && button->interactable && button->isPlaced())
+      buttons.push_back(button);
+  });
+  if (buttons.empty())
+    return fail(line, what + "no active, interactable button of that name", Outcome::Failed);
+  if (buttons.size() > 1)
+    return fail(line, what + std::to_string(buttons.size()) + " buttons carry that name",
+                Outcome::Failed);
+  platform::Button& button = *buttons.front();
+  const platform::Vec2 centre = button.placement().pixels.centre();
+  const platform::Input& in = platform::input();
+  if (centre.x < 0.0f || centre.y < 0.0f || centre.x >= static_cast<float>(in.screenWidth()) ||
+      centre.y >= static_cast<float>(in.screenHeight()))
+    return fail(line, what + "its centre is off the screen", Outcome::Failed);
+  if (const platform::Control* top = platform::ui().controlAt(centre); top != &button)
+    return fail(line,
+                what + "its centre is covered by " +
+                    (top ? "\"" + loop_.scene().pathOf(top->object()) + "\""
+                         : std::string("a panel that blocks presses")),
+                Outcome::Failed);
+  // A tap: down in one frame, up in the next.
+  platform::input().queuePress(centre);
+  if (!step()) return Outcome::Quit;
+  platform::input().queueRelease();
+  if (!step()) return Outcome::Quit;
+  return Outcome::Next;
+}
+
+HeadlessDriver::Outcome HeadlessDriver::screenshot(const ScriptLine& line) {
+  if (!window_.screenshot)
+    return fail(line,
+                "screenshot: --headless runs have no window to take it from (run without "
+                "--headless; SDL_VIDEODRIVER=offscreen needs no display)",
+                Outcome::Failed);
+  std::string why;
+  if (!window_.screenshot(line.words[1], why))
+    return fail(line, "screenshot " + line.words[1] + ": " + why, Outcome::Failed);
   return Outcome::Next;
 }
 
@@ -230,8 +291,20 @@ Json HeadlessDriver::dump() {
   for (const platform::ObjectRef& panel : data.UIData().uiPanels)
     if (panel && panel->activeInHierarchy()) panels.push_back(panel->name());
   out["panels"] = std::move(panels);
-  out["sounds"] = Json::array();
-  out["haptics"] = Json::array();
+  Json sounds = Json::array();
+  for (const platform::SoundRequest& r : platform::takeRecentSoundRequests())
+    sounds.push_back({{"frame", r.frame},
+                      {"source", r.source},
+                      {"clip", r.clip},
+                      {"call", r.once ? "playOnce" : "play"},
+                      {"muted", r.muted}});
+  out["sounds"] = std::move(sounds);
+  Json haptics = Json::array();
+  for (const platform::HapticRequest& r : platform::haptics().takeRecent())
+    haptics.push_back({{"frame", r.frame},
+                       {"impact", std::string(platform::hapticImpactName(r.impact))},
+                       {"felt", r.felt}});
+  out["haptics"] = std::move(haptics);
   Json log = Json::array();
   for (const auto& l : platform::log::takeRecent())
     log.push_back(l.isError ? "error: " + l.text : l.text);

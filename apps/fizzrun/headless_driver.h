@@ -1,5 +1,7 @@
 #pragma once
-// Plays the game without window, GL or audio, one fixed frame time at a time, following a script.
+// Plays the game one fixed frame time at a time, following a script: without window, GL or audio,
+// or in a window that shows every frame.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,13 +16,24 @@ class Object;
 
 namespace fizzrun {
 
+// What a window adds to a scripted run, so it can be watched: screenshots, and an end when the
+// window is closed (or has taken the screenshot it was opened for).
+struct DriverWindow {
+  std::function<bool(const std::string& file, std::string& why)> screenshot;
+  std::function<bool()> finished;
+};
+
 class HeadlessDriver {
  public:
   HeadlessDriver(platform::FrameLoop& loop, float frameTime);
 
-  // Exit status: 0 at the end (or `quit`), 1 on a failed expect or until, 2 on a bad line.
+  void attachWindow(DriverWindow window) { window_ = std::move(window); }
+
+  // Exit status: 0 at the end (or `quit`, or the window finished), 1 on a failed expect or until,
+  // 2 on a bad line.
   int run(const std::vector<ScriptLine>& script);
-  void runFrames(int count);
+  // False when the window finished before they all ran.
+  bool runFrames(int count);
   // One JSON line, as `dump` prints it.
   platform::Json dump();
   platform::Json inspect(const platform::Object& object);
@@ -31,9 +44,13 @@ class HeadlessDriver {
   Outcome fail(const ScriptLine& line, const std::string& why, Outcome outcome);
   Outcome expect(const ScriptLine& line);
   Outcome call(const ScriptLine& line);
+  Outcome click(const ScriptLine& line);
+  Outcome screenshot(const ScriptLine& line);
+  bool step();  // one frame; false once the window has finished
 
   platform::FrameLoop& loop_;
   float frameTime_;
+  DriverWindow window_;
   Data data;
 };
 

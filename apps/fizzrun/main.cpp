@@ -1,4 +1,5 @@
-// fizzrun: the game, and its headless driver for tests, benchmarks and bots.
+// fizzrun: the game, in a window or headless (the driver for tests, benchmarks and bots).
+#include <chrono>
 #include <fstream>
 #include <iostream>
 
@@ -6,6 +7,7 @@
 #include "platform/platform_components.h"
 #include "headless_driver.h"
 #include "options.h"
+#include "platform/audio/audio_output.h"
 #include "platform/content/content_error.h"
 #include "platform/content/content_loader.h"
 #include "platform/core/log.h"
@@ -13,14 +15,46 @@
 #include "platform/input/input.h"
 #include "platform/loop/frame_loop.h"
 #include "platform/scene/scene.h"
+#include "platform/services/haptics.h"
 #include "platform/storage/data_directory.h"
 #include "platform/storage/key_value_store.h"
+#include "platform/ui/ui_system.h"
+#include "platform/window/display.h"
+#include "platform/window/rumble_sdl.h"
+#include "windowed_game.h"
 
 namespace {
 
 constexpr int kDemoFrames = 600;
 
-int play(const fizzrun::Options& options) {
+// A window unless --headless, or when none can be made (said in one line); nothing then.
+std::unique_ptr<fizzrun::WindowedGame> openWindow(const fizzrun::Options& options,
+                                                  std::chrono::steady_clock::time_point started,
+                                                  bool& failed) {
+  failed = false;
+  if (options.headless) return nullptr;
+  fizzrun::WindowedGame::Settings settings;
+  settings.window.width = options.windowWidth;
+  settings.window.height = options.windowHeight;
+  settings.window.safeArea = options.safeArea;
+  settings.window.offscreenWithoutDisplay = !options.screenshot.empty();
+  settings.screenshot = options.screenshot;
+  settings.atFrame = options.atFrame;
+  settings.frameTime = options.frameTime;
+  settings.started = started;
+  std::string why;
+  auto windowed = fizzrun::WindowedGame::open(settings, why);
+  if (windowed) return windowed;
+  if (!options.screenshot.empty()) {
+    platform::log::error("cannot take the screenshot: " + why);
+    failed = true;
+  } else {
+    std::cerr << "fizzrun: no window (" << why << "); playing headless\n";
+  }
+  return nullptr;
+}
+
+int play(const fizzrun::Options& options, std::chrono::steady_clock::time_point started) {
   const std::string saveDir =
       options.saveDir.empty() ? platform::defaultDataDirectory() : options.saveDir;
   if (!platform::ensureDirectory(saveDir)) {
@@ -63,26 +97,48 @@ int play(const fizzrun::Options& options) {
   }
 
   platform::rng().seed(options.seed);
-  platform::input().setScreenSize(options.screenWidth, options.screenHeight);
+  bool windowFailed = false;
+  const auto windowed = openWindow(options, started, windowFailed);
+  if (windowFailed) return 2;
+  const bool headless = !windowed;
+  // The window tells the display's size, safe area and refresh rate itself.
+  if (headless)
+    platform::setDisplay(platform::plainDisplay(options.screenWidth, options.screenHeight));
+  // Headless runs have no sound device and nothing to rumble; their requests are recorded.
+  platform::audioOutput().open(headless ? platform::AudioMode::Silent
+                                        : platform::AudioMode::Device);
+  if (!headless) platform::haptics().setRumbleBackend(platform::makeControllerRumble());
   platform::FrameLoop loop;
+  if (windowed) windowed->installEvents(loop);
   loop.addBeforeFrame([] { platform::input().beginFrame(); });
+  platform::ui().install(loop);
+  if (windowed) windowed->installDrawing(loop);
   content->attach(loop.scene());
   loop.scene().load();
 
   fizzrun::HeadlessDriver driver(loop, options.frameTime);
+  if (windowed) driver.attachWindow(windowed->driverWindow());
   int status = driver.run(script);
-  if (status == 0) {
+  if (status == 0 && windowed) {
+    // After the script the player takes over, until the window closes.
+    windowed->play(loop, options.frames);
+    status = windowed->status();
+  } else if (status == 0) {
     const int frames = options.frames >= 0 ? options.frames : (script.empty() ? kDemoFrames : 0);
     driver.runFrames(frames);
     if (script.empty()) std::cout << driver.dump().dump() << '\n';
   }
-  loop.sendAppQuit();
+  // Closing the window has sent it already.
+  if (!windowed || !windowed->closed()) loop.sendAppQuit();
+  platform::audioOutput().close();
+  platform::haptics().setRumbleBackend(nullptr);
   return status;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  const auto started = std::chrono::steady_clock::now();
   std::string error;
   const auto options = fizzrun::parseOptions(argc, argv, error);
   if (!options) {
@@ -93,6 +149,5 @@ int main(int argc, char** argv) {
     std::cout << fizzrun::usage();
     return 0;
   }
-  if (!options->headless) std::cerr << "fizzrun: this build has no window yet; playing headless\n";
-  return play(*options);
+  return play(*options, started);
 }

@@ -9,7 +9,9 @@ namespace fizzrun {
 const char* usage() {
   return "usage: fizzrun [--headless] [--seed N] [--frame-time SECONDS] [--save-dir DIR]\n"
          "               [--content DIR] [--script FILE|-] [--frames N] [--log FILE]\n"
-         "               [--screen WxH]\n";
+         "               [--screen WxH]                       (headless)\n"
+         "               [--window WxH] [--safe-area X,Y,W,H]\n"
+         "               [--screenshot FILE [--at-frame N]]   (in a window)\n";
 }
 
 std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
@@ -44,26 +46,52 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
       const auto v = value();
       if (!v) return std::nullopt;
       if (!platform::parseNumber(*v, o.frames) || o.frames < 0) return bad(*v);
-    } else if (arg == "--screen") {
+    } else if (arg == "--screen" || arg == "--window") {
       const auto v = value();
       if (!v) return std::nullopt;
+      int& width = arg == "--screen" ? o.screenWidth : o.windowWidth;
+      int& height = arg == "--screen" ? o.screenHeight : o.windowHeight;
       const auto x = v->find('x');
-      if (x == std::string_view::npos || !platform::parseNumber(v->substr(0, x), o.screenWidth) ||
-          !platform::parseNumber(v->substr(x + 1), o.screenHeight) || o.screenWidth <= 0 ||
-          o.screenHeight <= 0)
+      if (x == std::string_view::npos || !platform::parseNumber(v->substr(0, x), width) ||
+          !platform::parseNumber(v->substr(x + 1), height) || width <= 0 || height <= 0)
         return bad(*v);
-    } else if (arg == "--save-dir" || arg == "--content" || arg == "--script" || arg == "--log") {
+    } else if (arg == "--safe-area") {
+      const auto v = value();
+      if (!v) return std::nullopt;
+      float rect[4];
+      std::string_view rest = *v;
+      for (int i = 0; i < 4; ++i) {
+        const auto comma = rest.find(',');
+        if ((i < 3) == (comma == std::string_view::npos) ||
+            !platform::parseNumber(rest.substr(0, comma), rect[i]))
+          return bad(*v);
+        rest = comma == std::string_view::npos ? std::string_view{} : rest.substr(comma + 1);
+      }
+      if (rect[0] < 0.0f || rect[1] < 0.0f || !(rect[2] > 0.0f) || !(rect[3] > 0.0f))
+        return bad(*v);
+      o.safeArea = platform::ScreenRect{rect[0], rect[1], rect[2], rect[3]};
+    } else if (arg == "--at-frame") {
+      const auto v = value();
+      if (!v) return std::nullopt;
+      if (!platform::parseNumber(*v, o.atFrame) || o.atFrame < 1) return bad(*v);
+    } else if (arg == "--save-dir" || arg == "--content" || arg == "--script" || arg == "--log" ||
+               arg == "--screenshot") {
       const auto v = value();
       if (!v) return std::nullopt;
       std::string& target = arg == "--save-dir"  ? o.saveDir
                             : arg == "--content" ? o.contentDir
                             : arg == "--script"  ? o.script
-                                                 : o.logFile;
+                            : arg == "--log"     ? o.logFile
+                                                 : o.screenshot;
       target = std::string(*v);
     } else {
       error = "unknown option \"" + std::string(arg) + "\"";
       return std::nullopt;
     }
+  }
+  if (o.headless && !o.screenshot.empty()) {
+    error = "--screenshot needs a window; it cannot be taken with --headless";
+    return std::nullopt;
   }
   return o;
 }

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/window/display.h"
+
 namespace fizzrun {
 
 struct Options {
@@ -15,8 +17,13 @@ struct Options {
   std::string script;   // a file, "-" for standard input, empty for none
   int frames = -1;      // -1: 0 with a script, 600 without
   std::string logFile;  // empty: fizzrun.log in the save directory
-  int screenWidth = 1080;
+  int screenWidth = 1080;  // headless
   int screenHeight = 1920;
+  int windowWidth = 540;  // windowed
+  int windowHeight = 960;
+  std::optional<platform::ScreenRect> safeArea;  // an emulated notch, in window pixels
+  std::string screenshot;  // a PNG to write, then stop
+  int atFrame = 1;         // the frame the screenshot shows
   bool help = false;
 };
 

@@ -26,6 +26,7 @@ const std::map<std::string, Shape>& commands() {
       {"set", {2, 2, "set BLOCK.FIELD VALUE"}},
       {"expect", {2, 2, "expect BLOCK.FIELD VALUE"}},
       {"dump", {0, 0, "dump"}},
+      {"screenshot", {1, 1, "screenshot FILE"}},
       {"inspect", {1, 1, "inspect PATH"}},
       {"reload", {0, 0, "reload"}},
       {"quit", {0, 0, "quit"}},

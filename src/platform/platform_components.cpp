@@ -1,11 +1,19 @@
 #include "platform/platform_components.h"
 
+#include "platform/audio/audio_components.h"
 #include "platform/content/component_registry.h"
+#include "platform/render/render_components.h"
+#include "platform/services/haptics_component.h"
+#include "platform/ui/ui_components.h"
 
 namespace platform {
 
 void registerPlatformComponents() {
   // Each service adds its own types here.
+  registerUiComponents();
+  registerRenderComponents();
+  registerAudioComponents();
+  registerHapticsComponents();
 }
 
 }  // namespace platform

@@ -16,6 +16,8 @@ class Input {
   void queueMove(Vec2 pixels);
   void queueRelease();
   void queueKey(std::string key);
+  // Typed text, UTF-8, as the keyboard layout made it (not key names).
+  void queueText(std::string utf8);
   void setScreenSize(int width, int height);
 
   // Applies the queued events; called by the loop before each frame.
@@ -27,6 +29,10 @@ class Input {
   bool pointerHeld() const { return held_; }
   Vec2 pointerPosition() const { return position_; }
   bool keyPressedThisFrame(std::string_view key) const;
+  const std::vector<std::string>& keysThisFrame() const { return keys_; }
+  const std::string& textThisFrame() const { return text_; }
+  // A press or a move has arrived: before that the pointer's position means nothing.
+  bool pointerSeen() const { return seen_; }
   int screenWidth() const { return width_; }
   int screenHeight() const { return height_; }
 
@@ -39,9 +45,12 @@ class Input {
   std::vector<Event> queued_;
   std::vector<std::string> queuedKeys_;
   std::vector<std::string> keys_;
+  std::string queuedText_;
+  std::string text_;
   bool pressedThisFrame_ = false;
   bool releasedThisFrame_ = false;
   bool held_ = false;
+  bool seen_ = false;
   Vec2 position_{0.0f};
   int width_ = 1080;
   int height_ = 1920;

@@ -1,0 +1,109 @@
+#include "windowed_game.h"
+
+#include <algorithm>
+#include <thread>
+
+#include "platform/core/log.h"
+#include "platform/loop/frame_loop.h"
+#include "platform/render/screenshot.h"
+#include "platform/ui/ui_system.h"
+
+namespace fizzrun {
+
+namespace {
+// A frame after a long stall (a dragged window, a debugger) counts as this long at most.
+constexpr float kLongestFrame = 0.25f;
+
+double secondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+}  // namespace
+
+std::unique_ptr<WindowedGame> WindowedGame::open(const Settings& settings, std::string& why) {
+  auto window = platform::Window::open(settings.window, why);
+  if (!window) return nullptr;
+  // A screenshot is for looking at: smooth edges even where they make frames slow.
+  auto renderer = platform::Renderer::create(why, settings.screenshot.empty()
+                                                      ? platform::EdgeSmoothing::WhereCheap
+                                                      : platform::EdgeSmoothing::Always);
+  if (!renderer) return nullptr;
+  return std::unique_ptr<WindowedGame>(
+      new WindowedGame(settings, std::move(window), std::move(renderer)));
+}
+
+WindowedGame::WindowedGame(const Settings& settings, std::unique_ptr<platform::Window> window,
+                           std::unique_ptr<platform::Renderer> renderer)
+    : settings_(settings), window_(std::move(window)), renderer_(std::move(renderer)) {}
+
+void WindowedGame::installEvents(platform::FrameLoop& loop) {
+  loop.addBeforeFrame([this, &loop] { window_->handleEvents(loop); });
+}
+
+void WindowedGame::installDrawing(platform::FrameLoop& loop) {
+  loop.addAfterFrame([this] { afterFrame(); });
+}
+
+DriverWindow WindowedGame::driverWindow() {
+  return {[this](const std::string& file, std::string& why) {
+            // The frame on screen was drawn and shown; drawing it again gives the same picture.
+            renderer_->drawFrame(window_->pixelSize(), platform::ui().drawList());
+            return writeScreenshot(file, why);
+          },
+          [this] { return finished(); }};
+}
+
+bool WindowedGame::writeScreenshot(const std::string& file, std::string& why) {
+  const glm::ivec2 size = window_->pixelSize();
+  return platform::writePng(file, size, renderer_->readPixels(size), why);
+}
+
+void WindowedGame::afterFrame() {
+  if (window_->closed()) return;
+  const platform::Time& t = platform::time();
+  const platform::FramePace pace =
+      platform::framePace(t.targetFrameRate, t.vSyncCount, platform::refreshRate());
+  const bool shooting = !settings_.screenshot.empty();
+  window_->setSwapInterval(shooting ? 0 : pace.swapInterval);
+  const bool shotDue = shooting && !shotTaken_ && t.frameCount >= settings_.atFrame;
+  if (!window_->minimised() || shotDue) {
+    const glm::ivec2 size = window_->pixelSize();
+    renderer_->drawFrame(size, platform::ui().drawList());
+    // Read before the swap, which leaves the drawn buffer undefined; written after it.
+    std::vector<std::uint8_t> shot;
+    if (shotDue) shot = renderer_->readPixels(size);
+    window_->swapBuffers();
+    if (!firstFrameShown_) {
+      firstFrameShown_ = true;
+      platform::log::debug("window: first frame shown " +
+                           std::to_string(static_cast<int>(secondsSince(settings_.started) * 1000.0)) +
+                           " ms after start (" + window_->videoDriver() + " video)");
+    }
+    if (shotDue) {
+      std::string why;
+      if (platform::writePng(settings_.screenshot, size, shot, why)) {
+        platform::log::debug("window: frame " + std::to_string(t.frameCount) + " written to " +
+                             settings_.screenshot);
+      } else {
+        platform::log::error("screenshot: " + why);
+        status_ = 1;
+      }
+      shotTaken_ = true;
+    }
+  }
+  if (shooting) return;
+  const double wait = pacer_.waitAfterFrame(secondsSince(settings_.started), pace.seconds);
+  if (wait > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+}
+
+void WindowedGame::play(platform::FrameLoop& loop, int frames) {
+  const bool shooting = !settings_.screenshot.empty();
+  auto last = std::chrono::steady_clock::now();
+  for (int ran = 0; !finished() && (frames < 0 || ran < frames); ++ran) {
+    const auto now = std::chrono::steady_clock::now();
+    const float real = std::chrono::duration<float>(now - last).count();
+    last = now;
+    loop.runFrame(shooting ? settings_.frameTime : std::clamp(real, 0.0f, kLongestFrame));
+  }
+}
+
+}  // namespace fizzrun

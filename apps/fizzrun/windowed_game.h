@@ -1,0 +1,64 @@
+#pragma once
+// The game in a window. Before each frame the window hands its events on; after the frame (and
+// after the interface has filled its draw list) the renderer draws, a screenshot is taken when one
+// is due, and the frame is shown and paced by the game's frame rate and vertical sync settings.
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "headless_driver.h"
+#include "platform/render/renderer.h"
+#include "platform/window/frame_pacer.h"
+#include "platform/window/window.h"
+
+namespace platform {
+class FrameLoop;
+}
+
+namespace fizzrun {
+
+class WindowedGame {
+ public:
+  struct Settings {
+    platform::WindowOptions window;
+    std::string screenshot;  // a PNG of frame atFrame; the game is finished once it is written
+    int atFrame = 1;
+    float frameTime = 1.0f / 60.0f;  // a screenshot run's fixed frame time
+    std::chrono::steady_clock::time_point started;
+  };
+
+  // Nothing, and why, without a window or a renderer.
+  static std::unique_ptr<WindowedGame> open(const Settings& settings, std::string& why);
+
+  // Before the input is applied.
+  void installEvents(platform::FrameLoop& loop);
+  // After the interface's passes.
+  void installDrawing(platform::FrameLoop& loop);
+  // For a scripted run in the window.
+  DriverWindow driverWindow();
+
+  // Frames until the window is closed, the screenshot is written, or `frames` more have run (-1:
+  // no limit): in real time, or at the fixed frame time in a screenshot run (as fast as they go).
+  void play(platform::FrameLoop& loop, int frames);
+
+  bool closed() const { return window_->closed(); }
+  bool finished() const { return closed() || shotTaken_; }
+  // 1 when the screenshot could not be written.
+  int status() const { return status_; }
+
+ private:
+  WindowedGame(const Settings& settings, std::unique_ptr<platform::Window> window,
+               std::unique_ptr<platform::Renderer> renderer);
+  void afterFrame();
+  bool writeScreenshot(const std::string& file, std::string& why);
+
+  Settings settings_;
+  std::unique_ptr<platform::Window> window_;
+  std::unique_ptr<platform::Renderer> renderer_;
+  platform::FramePacer pacer_;
+  bool firstFrameShown_ = false;
+  bool shotTaken_ = false;
+  int status_ = 0;
+};
+
+}  // namespace fizzrun

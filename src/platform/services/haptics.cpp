@@ -1,0 +1,49 @@
+#include "platform/services/haptics.h"
+
+#include "platform/loop/frame_loop.h"
+
+namespace platform {
+
+std::span<const std::string_view> hapticImpactNames() {
+  static constexpr std::string_view names[] = {"Light", "Medium", "Heavy"};
+  return names;
+}
+
+std::string_view hapticImpactName(HapticImpact impact) {
+  return hapticImpactNames()[static_cast<std::size_t>(impact)];
+}
+
+Rumble rumbleOf(HapticImpact impact) {
+  // Short enough to read as a tap, not a buzz; the heavier presets bring in the heavy motor.
+  switch (impact) {
+    case HapticImpact::Light:
+      return {0.0f, 0.45f, 25};
+    case HapticImpact::Medium:
+      return {0.35f, 0.7f, 45};
+    case HapticImpact::Heavy:
+      return {0.9f, 1.0f, 90};
+  }
+  return {};
+}
+
+void Haptics::impact(HapticImpact impact) {
+  const bool felt = backend_ && backend_->rumble(rumbleOf(impact));
+  // A run nobody reads keeps only the latest requests.
+  constexpr std::size_t kRecentLimit = 1000;
+  if (recent_.size() >= kRecentLimit) recent_.erase(recent_.begin());
+  recent_.push_back(
+      {FrameLoop::exists() ? FrameLoop::current().time().frameCount : 0, impact, felt});
+}
+
+std::vector<HapticRequest> Haptics::takeRecent() {
+  std::vector<HapticRequest> out;
+  out.swap(recent_);
+  return out;
+}
+
+Haptics& haptics() {
+  static Haptics instance;
+  return instance;
+}
+
+}  // namespace platform

@@ -1,0 +1,62 @@
+#include "platform/ui/canvas.h"
+
+#include <cmath>
+
+#include "platform/core/log.h"
+#include "platform/render/camera.h"
+#include "platform/scene/scene.h"
+#include "platform/ui/ui_system.h"
+
+namespace platform {
+
+std::span<const std::string_view> EnumNames<CanvasMode>::get() {
+  static constexpr std::string_view names[] = {"Screen", "World"};
+  return names;
+}
+
+float canvasScaleFor(Vec2 screen, Vec2 reference, float match) {
+  if (reference.x <= 0.0f || reference.y <= 0.0f || screen.x <= 0.0f || screen.y <= 0.0f)
+    return 1.0f;
+  const float byWidth = std::log2(screen.x / reference.x);
+  const float byHeight = std::log2(screen.y / reference.y);
+  return std::exp2(lerp(byWidth, byHeight, clamp01(match)));
+}
+
+void Canvas::describe(Schema<Canvas>& s) {
+  s.setting("mode", &Canvas::mode);
+  s.setting("referenceResolution", &Canvas::referenceResolution);
+  s.setting("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
+  s.setting("sortOrder", &Canvas::sortOrder);
+  s.setting("worldSize", &Canvas::worldSize);
+  s.setting("camera", &Canvas::camera);
+}
+
+void Canvas::onActivate() { ui().addCanvas(*this); }
+void Canvas::onDeactivate() { ui().removeCanvas(*this); }
+
+std::optional<Canvas::Placement> Canvas::place(Vec2 screen) const {
+  if (mode == CanvasMode::Screen) {
+    const float scale = canvasScaleFor(screen, referenceResolution, matchWidthOrHeight);
+    return Placement{{{0.0f, 0.0f}, screen / scale}, {0.0f, 0.0f}, scale};
+  }
+  const Camera* projector = camera ? camera.get() : Camera::main();
+  if (!projector) {
+    if (!warnedNoCamera_)
+      log::error("world canvas " + object().scene().pathOf(object()) + " has no camera to show it");
+    warnedNoCamera_ = true;
+    return std::nullopt;
+  }
+  // The label faces the screen: its height on screen is that of a world-up segment as tall as the
+  // canvas, standing at the object's position.
+  const Vec3 at = node().position();
+  const float height = worldSize.y * node().worldScale().y;
+  const Vec3 centre = projector->worldToScreenPoint(at);
+  const Vec3 top = projector->worldToScreenPoint(at + Vec3(0.0f, height, 0.0f));
+  if (centre.z <= 0.0f || top.z <= 0.0f || worldSize.y <= 0.0f) return std::nullopt;
+  const float pixelsPerUnit = glm::length(Vec2(top) - Vec2(centre)) / worldSize.y;
+  if (!(pixelsPerUnit > 0.0f)) return std::nullopt;
+  const Rect rect{{0.0f, 0.0f}, worldSize};
+  return Placement{rect, Vec2(centre) - rect.centre() * pixelsPerUnit, pixelsPerUnit};
+}
+
+}  // namespace platform

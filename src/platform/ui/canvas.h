@@ -1,0 +1,59 @@
+#pragma once
+// The root of an interface tree. A screen canvas covers the screen and is authored for a
+// reference resolution: its units are scaled by the screen's width, its height, or a blend of the
+// two. A world canvas is a label in the scene: a rect of `worldSize` canvas units (the node's
+// scale turns them into world units) whose centre sits at the object's position, facing the
+// screen, through `camera` (null: the main camera).
+//
+//   {"type": "Canvas", "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0}
+//   {"type": "Canvas", "mode": "World", "worldSize": [300, 100], "camera": "mainCamera"}
+//
+// World canvases draw beneath screen canvases; within each kind a lower `sortOrder` draws
+// first, then the earlier made.
+#include <optional>
+
+#include "platform/content/schema.h"
+#include "platform/scene/component.h"
+#include "platform/ui/rect.h"
+
+namespace platform {
+
+class Camera;
+
+enum class CanvasMode { Screen, World };
+template <>
+struct EnumNames<CanvasMode> {
+  static std::span<const std::string_view> get();
+};
+
+// How a screen canvas's units map to pixels: 2 ^ lerp(log2(w / refW), log2(h / refH), match).
+float canvasScaleFor(Vec2 screenPixels, Vec2 referenceResolution, float matchWidthOrHeight);
+
+class Canvas : public Component {
+ public:
+  CanvasMode mode = CanvasMode::Screen;
+  Vec2 referenceResolution{1080.0f, 1920.0f};
+  float matchWidthOrHeight = 0.0f;  // 0: by width, 1: by height
+  int sortOrder = 0;
+  Vec2 worldSize{200.0f, 100.0f};
+  Ref<Camera> camera;
+
+  static void describe(Schema<Canvas>& s);
+  void onActivate() override;
+  void onDeactivate() override;
+
+  // Where the canvas lies this frame: its rect in its own units, and how its units become
+  // pixels (pixel = origin + unit * pixelsPerUnit). None for a world canvas with no camera, or
+  // behind it.
+  struct Placement {
+    Rect rect;
+    Vec2 origin{0.0f};
+    float pixelsPerUnit = 1.0f;
+  };
+  std::optional<Placement> place(Vec2 screenPixels) const;
+
+ private:
+  mutable bool warnedNoCamera_ = false;
+};
+
+}  // namespace platform

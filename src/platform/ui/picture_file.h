@@ -1,0 +1,13 @@
+#pragma once
+// Pictures read from image files (PNG, JPEG, BMP, TGA) with stb_image.
+#include <memory>
+#include <string>
+
+#include "platform/render/picture.h"
+
+namespace platform {
+
+// Null, with the reason in `error`, when the file cannot be read as a picture.
+std::unique_ptr<Picture> readPictureFile(const std::string& path, std::string& error);
+
+}  // namespace platform

@@ -1,0 +1,45 @@
+#pragma once
+// Where an interface element sits inside its parent's rect. The anchors pick a part of the
+// parent (two corners, each 0..1 of its size); the element is that part grown by `sizeDelta`,
+// with its pivot `anchoredPosition` away from the anchors' point at the pivot. Equal anchors give
+// a fixed-size element pinned to one point; anchors 0 and 1 stretch it with the parent.
+//
+//   {"type": "RectNode", "anchorMin": [0.5, 0], "anchorMax": [0.5, 0], "pivot": [0.5, 0],
+//    "anchoredPosition": [0, 200], "sizeDelta": [600, 180]}
+//
+// An object of a canvas without a RectNode fills its parent. The node's x and y scale grow the
+// element and its children about the pivot (for pops and pulses); its position is not used.
+#include "platform/content/schema.h"
+#include "platform/scene/component.h"
+#include "platform/ui/rect.h"
+
+namespace platform {
+
+class RectNode : public Component {
+ public:
+  Vec2 anchorMin{0.5f};
+  Vec2 anchorMax{0.5f};
+  Vec2 pivot{0.5f};
+  Vec2 anchoredPosition{0.0f};
+  Vec2 sizeDelta{100.0f};
+
+  static void describe(Schema<RectNode>& s);
+
+  // The element's rect inside a parent rect, both in the parent's units.
+  Rect layoutIn(const Rect& parent) const;
+
+  // Set by the latest layout pass: the rect in the canvas's units (lower-left origin of the
+  // canvas, node scales applied) and in screen pixels.
+  const Rect& canvasRect() const { return canvasRect_; }
+  const Rect& screenRect() const { return screenRect_; }
+  void setComputedRects(const Rect& canvas, const Rect& screen) {
+    canvasRect_ = canvas;
+    screenRect_ = screen;
+  }
+
+ private:
+  Rect canvasRect_;
+  Rect screenRect_;
+};
+
+}  // namespace platform

@@ -1,0 +1,114 @@
+#pragma once
+// Interface tests build their canvases in code: a loop with the interface service installed, a
+// known screen, the pointer up, and helpers for elements, taps and the draw list.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "loop_support.h"
+#include "platform/content/control_binding.h"
+#include "platform/content/schema.h"
+#include "platform/input/input.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/draw_list.h"
+#include "platform/ui/font.h"
+#include "platform/ui/rect_node.h"
+#include "platform/ui/ui_system.h"
+
+namespace fizzrun_test {
+
+inline constexpr const char* kBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+
+// The font content uses, loaded once for the whole test run.
+inline const platform::Font& boldFont() {
+  static const std::unique_ptr<platform::Font> font = [] {
+    std::string error;
+    auto f = platform::Font::load(kBoldFont, error);
+    if (!f) ADD_FAILURE() << error;
+    return f;
+  }();
+  return *font;
+}
+
+struct Anchoring {
+  platform::Vec2 anchorMin{0.5f}, anchorMax{0.5f}, pivot{0.5f}, position{0.0f}, size{100.0f};
+};
+
+// A binding that counts its calls, for click and submit bindings made in code.
+struct CallCounter {
+  int calls = 0;
+  platform::Operation operation{
+      "Count",
+      platform::ArgumentKind::None,
+      {},
+      [this](platform::Component&, const platform::Argument&) { ++calls; }};
+  platform::ControlBinding bindingOn(platform::Component& target) {
+    platform::ControlBinding b;
+    b.target = platform::ComponentRef(&target);
+    b.operation = &operation;
+    return b;
+  }
+};
+
+class UiTest : public ::testing::Test {
+ protected:
+  UiTest() {
+    loop.addBeforeFrame([] { platform::input().beginFrame(); });
+    platform::ui().install(loop);
+    screen(1080, 1920);
+    // The pointer is process-wide: start every test with it up and out of the way.
+    platform::input().queueRelease();
+    platform::input().queueMove({-100.0f, -100.0f});
+    platform::input().beginFrame();
+  }
+
+  void screen(int width, int height) { platform::input().setScreenSize(width, height); }
+
+  platform::Object& screenCanvas(const std::string& name = "Canvas") {
+    platform::Object& o = scene().createObject(name);
+    o.addComponent<platform::Canvas>();
+    return o;
+  }
+
+  // An element under `parent` with a RectNode, and a widget of type W when W is not void.
+  template <class W = void>
+  auto& element(platform::Object& parent, const std::string& name, const Anchoring& r) {
+    platform::Object& o = scene().createObject(name, &parent.node());
+    auto& rect = o.addComponent<platform::RectNode>();
+    rect.anchorMin = r.anchorMin;
+    rect.anchorMax = r.anchorMax;
+    rect.pivot = r.pivot;
+    rect.anchoredPosition = r.position;
+    rect.sizeDelta = r.size;
+    if constexpr (std::is_void_v<W>)
+      return o;
+    else
+      return o.addComponent<W>();
+  }
+
+  platform::Scene& scene() { return loop.scene(); }
+  void frame() { loop.runFrame(kFrame); }
+  void press(platform::Vec2 p) {
+    platform::input().queuePress(p);
+    frame();
+  }
+  void moveTo(platform::Vec2 p) {
+    platform::input().queueMove(p);
+    frame();
+  }
+  void release() {
+    platform::input().queueRelease();
+    frame();
+  }
+  void tap(platform::Vec2 p) {
+    press(p);
+    release();
+  }
+  const platform::UiDrawList& drawn() const { return platform::ui().drawList(); }
+
+  Log log;  // before the loop: destroying the loop may still write to it
+  platform::FrameLoop loop;
+};
+
+}  // namespace fizzrun_test

@@ -1,0 +1,120 @@
+// Screenshots through the game itself, offscreen (no display needed): --screenshot FILE --at-frame
+// N, the script's screenshot command, and what happens where there is no window to take one from.
+#include <gtest/gtest.h>
+#include <stb_image.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "render_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using fizzrun_test::RenderContent;
+
+const std::string kFixture = std::string(FIZZRUN_TEST_FIXTURES) + "/content/render";
+
+struct GameRun {
+  int status;
+  std::string err;
+};
+
+// The game with `args`, no display, `env` in its environment, silent audio.
+GameRun game(const RenderContent& dir, const std::string& args,
+         const std::string& env = "SDL_VIDEODRIVER=offscreen") {
+  const std::string err = dir.file("stderr");
+  const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + env +
+                              " ALSOFT_DRIVERS=null '" + std::string(FIZZRUN_GAME_BINARY) +
+                              "' --content '" + kFixture + "' --save-dir '" + dir.file("save") +
+                              "' " + args + " >/dev/null 2>'" + err + "'";
+  const int raw = std::system(command.c_str());
+  std::ifstream in(err);
+  std::stringstream text;
+  text << in.rdbuf();
+  return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, text.str()};
+}
+
+struct Png {
+  int width = 0, height = 0;
+  std::vector<unsigned char> rgba;  // rows top to bottom
+  fizzrun_test::Rgb at(int x, int y) const {
+    const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                           static_cast<std::size_t>(x)) * 4;
+    return {rgba[i], rgba[i + 1], rgba[i + 2]};
+  }
+};
+
+Png readPng(const std::string& file) {
+  Png png;
+  int channels = 0;
+  unsigned char* pixels = stbi_load(file.c_str(), &png.width, &png.height, &channels, 4);
+  if (!pixels) return png;
+  png.rgba.assign(pixels, pixels + static_cast<std::size_t>(png.width) * png.height * 4);
+  stbi_image_free(pixels);
+  return png;
+}
+
+// The fixture scene: its background in the corner, its orange quad in the middle.
+void expectFixturePicture(const Png& png, int width, int height) {
+  ASSERT_EQ(png.width, width);
+  ASSERT_EQ(png.height, height);
+  EXPECT_TRUE(fizzrun_test::near(png.at(0, 0), fizzrun_test::bytes(0.2f, 0.4f, 0.6f)));
+  EXPECT_TRUE(fizzrun_test::near(png.at(width / 2, height / 2), fizzrun_test::bytes(1, 0.5f, 0.25f)));
+}
+
+class WindowScreenshotTest : public ::testing::Test {
+ protected:
+  void SetUp() override { FIZZRUN_NEED_GL(); }
+};
+
+TEST_F(WindowScreenshotTest, TheScreenshotShowsTheAskedFrame) {
+  RenderContent dir("at-frame");
+  const GameRun run = game(dir, "--window 48x64 --screenshot '" + dir.file("shot.png") + "' --at-frame 2");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.err.find("frame 2 written to"), std::string::npos) << run.err;
+  expectFixturePicture(readPng(dir.file("shot.png")), 48, 64);
+}
+
+TEST_F(WindowScreenshotTest, TheScriptCommandTakesOneInAWindow) {
+  RenderContent dir("script");
+  dir.write("shots.fzs", "frames 3\nscreenshot \"" + dir.file("from script.png") + "\"\n");
+  const GameRun run = game(dir, "--window 40x40 --frames 0 --script '" + dir.file("shots.fzs") + "'");
+  ASSERT_EQ(run.status, 0) << run.err;
+  expectFixturePicture(readPng(dir.file("from script.png")), 40, 40);
+}
+
+TEST_F(WindowScreenshotTest, WithoutADisplayAScreenshotIsTakenOffscreen) {
+  RenderContent dir("no-display-shot");
+  const GameRun run = game(dir, "--window 32x32 --screenshot '" + dir.file("shot.png") + "'", "");
+  ASSERT_EQ(run.status, 0) << run.err;
+  expectFixturePicture(readPng(dir.file("shot.png")), 32, 32);
+}
+
+TEST_F(WindowScreenshotTest, WithoutADisplayTheGameSaysSoAndPlaysHeadless) {
+  RenderContent dir("no-display");
+  dir.write("two.fzs", "frames 2\n");
+  const GameRun run = game(dir, "--script '" + dir.file("two.fzs") + "'", "");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.err.find("fizzrun: no window (no display"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("playing headless"), std::string::npos) << run.err;
+}
+
+TEST_F(WindowScreenshotTest, HeadlessRunsRefuseToTakeOneAndSayWhy) {
+  RenderContent dir("headless");
+  dir.write("shot.fzs", "frames 1\nscreenshot '" + dir.file("never.png") + "'\n");
+  GameRun run = game(dir, "--headless --script '" + dir.file("shot.fzs") + "'");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("script line 2: screenshot: --headless runs have no window"),
+            std::string::npos)
+      << run.err;
+  run = game(dir, "--headless --screenshot '" + dir.file("never.png") + "'");
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.err.find("--screenshot needs a window"), std::string::npos) << run.err;
+  EXPECT_FALSE(fs::exists(dir.file("never.png")));
+}
+
+}  // namespace
