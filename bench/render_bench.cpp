@@ -66,8 +66,8 @@ struct DemoScene {
     const Material* candy = assets().find<Material>("candy");
     for (int i = 1; i < balls; ++i) {
       Object& ball = loop->scene().createObject("Ball");
-      ball.node().setLocalPosition(
-          Vec3(-2.0f + 0.44f * static_cast<float>(i % 10), 0.2f, 0.5f + 0.4f * static_cast<float>(i / 10)));
+      ball.node().setLocalPosition(Vec3(-2.0f + 0.44f * static_cast<float>(i % 10), 0.2f,
+                                        0.5f + 0.4f * static_cast<float>(i / 10)));
       ball.node().setLocalScale(Vec3(0.4f));
       auto& r = ball.addComponent<MeshRenderer>();
       r.mesh = PrimitiveShape::Sphere;

@@ -14,16 +14,16 @@ struct Options {
   float frameTime = 1.0f / 60.0f;
   std::string saveDir;  // empty: the user's data directory
   std::string contentDir = "content";
-  std::string script;   // a file, "-" for standard input, empty for none
-  int frames = -1;      // -1: 0 with a script, 600 without
-  std::string logFile;  // empty: fizzrun.log in the save directory
+  std::string script;      // a file, "-" for standard input, empty for none
+  int frames = -1;         // -1: 0 with a script, 600 without
+  std::string logFile;     // empty: fizzrun.log in the save directory
   int screenWidth = 1080;  // headless
   int screenHeight = 1920;
   int windowWidth = 540;  // windowed
   int windowHeight = 960;
   std::optional<platform::ScreenRect> safeArea;  // an emulated notch, in window pixels
-  std::string screenshot;  // a PNG to write, then stop
-  int atFrame = 1;         // the frame the screenshot shows
+  std::string screenshot;                        // a PNG to write, then stop
+  int atFrame = 1;                               // the frame the screenshot shows
   bool help = false;
 };
 

@@ -74,9 +74,10 @@ void WindowedGame::afterFrame() {
     window_->swapBuffers();
     if (!firstFrameShown_) {
       firstFrameShown_ = true;
-      platform::log::debug("window: first frame shown " +
-                           std::to_string(static_cast<int>(secondsSince(settings_.started) * 1000.0)) +
-                           " ms after start (" + window_->videoDriver() + " video)");
+      platform::log::debug(
+          "window: first frame shown " +
+          std::to_string(static_cast<int>(secondsSince(settings_.started) * 1000.0)) +
+          " ms after start (" + window_->videoDriver() + " video)");
     }
     if (shotDue) {
       std::string why;

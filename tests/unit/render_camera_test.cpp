@@ -60,7 +60,7 @@ TEST_F(CameraTest, ScreenToWorldInvertsWorldToScreen) {
   };
   const Case cases[] = {
       {{0, 0, 0}, {0, 0, 0}, 60, 1080, 1920},
-      {{0, 7.5f, -9}, {27, 0, 0}, 55, 540, 960},  // the demo's camera
+      {{0, 7.5f, -9}, {27, 0, 0}, 55, 540, 960},   // the demo's camera
       {{3, 2, 1}, {10, 200, 15}, 40, 1920, 1080},  // turned round and rolled, landscape
       {{-4, 1, 8}, {-30, 45, 0}, 90, 64, 64},
   };
@@ -71,7 +71,8 @@ TEST_F(CameraTest, ScreenToWorldInvertsWorldToScreen) {
     for (const Vec3& p : points) {
       const Vec3 screen = c.worldToScreenPoint(p);
       if (screen.z <= c.nearClip) continue;  // behind this camera: no pixel to go back from
-      expectNear(c.screenToWorldPoint(screen), p, 1e-3f * glm::length(p - k.position), "round trip");
+      expectNear(c.screenToWorldPoint(screen), p, 1e-3f * glm::length(p - k.position),
+                 "round trip");
     }
     // And the other way: a pixel and a depth, out and back.
     const Vec3 pixel(static_cast<float>(k.width) * 0.25f, static_cast<float>(k.height) * 0.8f, 14);

@@ -50,11 +50,11 @@ class DrawQueueTest : public ::testing::Test {
 };
 
 TEST_F(DrawQueueTest, BallsGetSimplerWithDistanceAndUnseenOnesAreLeftOut) {
-  shape(loop.scene(), PrimitiveShape::Sphere, candy, Vec3(0, 0, 3));    // ~280 pixels across
-  shape(loop.scene(), PrimitiveShape::Sphere, candy, Vec3(0, 0, 30));   // ~28
-  shape(loop.scene(), PrimitiveShape::Sphere, candy, Vec3(0, 0, 60));   // ~14
-  shape(loop.scene(), PrimitiveShape::Sphere, candy, Vec3(0, 0, -5));   // behind the camera
-  shape(loop.scene(), PrimitiveShape::Sphere, candy, Vec3(100, 0, 10)); // far off to the side
+  shape(loop.scene(), PrimitiveShape::Sphere, candy, Vec3(0, 0, 3));     // ~280 pixels across
+  shape(loop.scene(), PrimitiveShape::Sphere, candy, Vec3(0, 0, 30));    // ~28
+  shape(loop.scene(), PrimitiveShape::Sphere, candy, Vec3(0, 0, 60));    // ~14
+  shape(loop.scene(), PrimitiveShape::Sphere, candy, Vec3(0, 0, -5));    // behind the camera
+  shape(loop.scene(), PrimitiveShape::Sphere, candy, Vec3(100, 0, 10));  // far off to the side
   shape(loop.scene(), PrimitiveShape::Sphere, candy, Vec3(0, 1, 10)).enabled = false;
 
   const auto& batches = gather().opaque();
@@ -80,7 +80,8 @@ TEST_F(DrawQueueTest, BlendedSurfacesComeFarToNear) {
   glass.color = Color(1, 1, 1, 0.5f);
   mist.color = Color(1, 1, 1, 1);
   mist.transparent = true;
-  for (float z : {5.0f, 10.0f, 7.0f}) shape(loop.scene(), PrimitiveShape::Quad, glass, Vec3(0, 0, z));
+  for (float z : {5.0f, 10.0f, 7.0f})
+    shape(loop.scene(), PrimitiveShape::Quad, glass, Vec3(0, 0, z));
   shape(loop.scene(), PrimitiveShape::Quad, mist, Vec3(1, 0, 8));
   shape(loop.scene(), PrimitiveShape::Quad, candy, Vec3(-1, 0, 9));
 
@@ -97,7 +98,7 @@ TEST_F(DrawQueueTest, BlendedSurfacesComeFarToNear) {
 
 TEST_F(DrawQueueTest, ShadowsLieOnTheHighestTopBelowAndFadeAway) {
   shape(loop.scene(), PrimitiveShape::Box, candy, Vec3(0, -0.5f, 10), Vec3(10, 1, 10));  // top 0
-  shape(loop.scene(), PrimitiveShape::Box, candy, Vec3(2, 0.5f, 10), Vec3(2, 1, 2));    // top 1
+  shape(loop.scene(), PrimitiveShape::Box, candy, Vec3(2, 0.5f, 10), Vec3(2, 1, 2));     // top 1
   auto ball = [&](Vec3 at) {
     shape(loop.scene(), PrimitiveShape::Sphere, candy, at).castsBlobShadow = true;
   };

@@ -124,11 +124,10 @@ TEST_F(RenderGlTest, IdenticalBallsTakeOneDrawCallHoweverMany) {
     camera(Vec3(0, 5, 0), Vec3(90, 0, 0), Color(0, 0, 0, 1));
     shape(PrimitiveShape::Box, ground, Vec3(0, -0.05f, 0), Vec3(20, 0.1f, 20));
     for (int i = 0; i < k.balls; ++i) {
-      MeshRenderer& ball =
-          shape(PrimitiveShape::Sphere, k.twoMaterials && i % 2 ? mint : candy,
-                Vec3(-2.4f + 0.12f * static_cast<float>(i % 40), 0.05f,
-                     -1.5f + 0.12f * static_cast<float>(i / 40)),
-                Vec3(0.1f));
+      MeshRenderer& ball = shape(PrimitiveShape::Sphere, k.twoMaterials && i % 2 ? mint : candy,
+                                 Vec3(-2.4f + 0.12f * static_cast<float>(i % 40), 0.05f,
+                                      -1.5f + 0.12f * static_cast<float>(i / 40)),
+                                 Vec3(0.1f));
       ball.castsBlobShadow = true;
     }
     draw();

@@ -16,8 +16,8 @@ TEST(RenderMeshTest, ShapesHaveTheirSizeAndFaceOutwards) {
   struct Case {
     PrimitiveShape shape;
     Vec3 size;
-    bool closed;     // every face looks away from the middle
-    Vec3 facing;     // open shapes: the way every face looks
+    bool closed;  // every face looks away from the middle
+    Vec3 facing;  // open shapes: the way every face looks
     int mostTriangles;
   };
   const Case cases[] = {

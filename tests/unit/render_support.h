@@ -81,9 +81,9 @@ struct GlRig {
   }
 };
 
-#define FIZZRUN_NEED_GL()                                                             \
-  do {                                                                                \
-    if (!::fizzrun_test::GlRig::get().renderer)                                       \
+#define FIZZRUN_NEED_GL()                                                                       \
+  do {                                                                                          \
+    if (!::fizzrun_test::GlRig::get().renderer)                                                 \
       GTEST_SKIP() << "no offscreen GL can be made here: " << ::fizzrun_test::GlRig::get().why; \
   } while (0)
 
@@ -93,16 +93,17 @@ struct Rgb {
 };
 inline Rgb pixelAt(const std::vector<std::uint8_t>& pixels, int width, int x, int y) {
   const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                         static_cast<std::size_t>(x)) * 4;
+                         static_cast<std::size_t>(x)) *
+                        4;
   return {pixels[i], pixels[i + 1], pixels[i + 2]};
 }
 inline ::testing::AssertionResult near(Rgb actual, Rgb expected, int tolerance = 3) {
-  if (std::abs(actual.r - expected.r) <= tolerance && std::abs(actual.g - expected.g) <= tolerance &&
-      std::abs(actual.b - expected.b) <= tolerance)
+  if (std::abs(actual.r - expected.r) <= tolerance &&
+      std::abs(actual.g - expected.g) <= tolerance && std::abs(actual.b - expected.b) <= tolerance)
     return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure()
-         << "(" << actual.r << ", " << actual.g << ", " << actual.b << ") is not ("
-         << expected.r << ", " << expected.g << ", " << expected.b << ") within " << tolerance;
+         << "(" << actual.r << ", " << actual.g << ", " << actual.b << ") is not (" << expected.r
+         << ", " << expected.g << ", " << expected.b << ") within " << tolerance;
 }
 // An authored colour 0..1 as the framebuffer holds it.
 inline Rgb bytes(float r, float g, float b) {

@@ -15,16 +15,17 @@ TEST(WindowFramePacerTest, ThePaceFollowsVerticalSyncThenTheTargetFrameRate) {
     double seconds;
   };
   const Case cases[] = {
-      {-1, 1, 60, 1, 1.0 / 60},   // the default: every refresh
-      {30, 1, 60, 1, 1.0 / 60},   // vertical sync wins over the frame rate
-      {-1, 2, 120, 2, 2.0 / 120}, // every other refresh
-      {-1, 9, 60, 4, 4.0 / 60},   // at most every fourth
-      {30, 0, 60, 0, 1.0 / 30},   // no sync: the target frame rate
-      {-1, 0, 75, 0, 1.0 / 75},   // neither: the display's rate
-      {-1, 1, 0, 1, 1.0 / 60},    // a display that does not say its rate
+      {-1, 1, 60, 1, 1.0 / 60},    // the default: every refresh
+      {30, 1, 60, 1, 1.0 / 60},    // vertical sync wins over the frame rate
+      {-1, 2, 120, 2, 2.0 / 120},  // every other refresh
+      {-1, 9, 60, 4, 4.0 / 60},    // at most every fourth
+      {30, 0, 60, 0, 1.0 / 30},    // no sync: the target frame rate
+      {-1, 0, 75, 0, 1.0 / 75},    // neither: the display's rate
+      {-1, 1, 0, 1, 1.0 / 60},     // a display that does not say its rate
   };
   for (const Case& k : cases) {
-    const platform::FramePace pace = platform::framePace(k.targetFrameRate, k.vSyncCount, k.refreshRate);
+    const platform::FramePace pace =
+        platform::framePace(k.targetFrameRate, k.vSyncCount, k.refreshRate);
     EXPECT_EQ(pace.swapInterval, k.swapInterval) << k.targetFrameRate << "/" << k.vSyncCount;
     EXPECT_NEAR(pace.seconds, k.seconds, 1e-9) << k.targetFrameRate << "/" << k.vSyncCount;
   }

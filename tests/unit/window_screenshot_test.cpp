@@ -25,7 +25,7 @@ struct GameRun {
 
 // The game with `args`, no display, `env` in its environment, silent audio.
 GameRun game(const RenderContent& dir, const std::string& args,
-         const std::string& env = "SDL_VIDEODRIVER=offscreen") {
+             const std::string& env = "SDL_VIDEODRIVER=offscreen") {
   const std::string err = dir.file("stderr");
   const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + env +
                               " ALSOFT_DRIVERS=null '" + std::string(FIZZRUN_GAME_BINARY) +
@@ -43,7 +43,8 @@ struct Png {
   std::vector<unsigned char> rgba;  // rows top to bottom
   fizzrun_test::Rgb at(int x, int y) const {
     const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                           static_cast<std::size_t>(x)) * 4;
+                           static_cast<std::size_t>(x)) *
+                          4;
     return {rgba[i], rgba[i + 1], rgba[i + 2]};
   }
 };
@@ -63,7 +64,8 @@ void expectFixturePicture(const Png& png, int width, int height) {
   ASSERT_EQ(png.width, width);
   ASSERT_EQ(png.height, height);
   EXPECT_TRUE(fizzrun_test::near(png.at(0, 0), fizzrun_test::bytes(0.2f, 0.4f, 0.6f)));
-  EXPECT_TRUE(fizzrun_test::near(png.at(width / 2, height / 2), fizzrun_test::bytes(1, 0.5f, 0.25f)));
+  EXPECT_TRUE(
+      fizzrun_test::near(png.at(width / 2, height / 2), fizzrun_test::bytes(1, 0.5f, 0.25f)));
 }
 
 class WindowScreenshotTest : public ::testing::Test {
@@ -73,7 +75,8 @@ class WindowScreenshotTest : public ::testing::Test {
 
 TEST_F(WindowScreenshotTest, TheScreenshotShowsTheAskedFrame) {
   RenderContent dir("at-frame");
-  const GameRun run = game(dir, "--window 48x64 --screenshot '" + dir.file("shot.png") + "' --at-frame 2");
+  const GameRun run =
+      game(dir, "--window 48x64 --screenshot '" + dir.file("shot.png") + "' --at-frame 2");
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_NE(run.err.find("frame 2 written to"), std::string::npos) << run.err;
   expectFixturePicture(readPng(dir.file("shot.png")), 48, 64);
@@ -82,7 +85,8 @@ TEST_F(WindowScreenshotTest, TheScreenshotShowsTheAskedFrame) {
 TEST_F(WindowScreenshotTest, TheScriptCommandTakesOneInAWindow) {
   RenderContent dir("script");
   dir.write("shots.fzs", "frames 3\nscreenshot \"" + dir.file("from script.png") + "\"\n");
-  const GameRun run = game(dir, "--window 40x40 --frames 0 --script '" + dir.file("shots.fzs") + "'");
+  const GameRun run =
+      game(dir, "--window 40x40 --frames 0 --script '" + dir.file("shots.fzs") + "'");
   ASSERT_EQ(run.status, 0) << run.err;
   expectFixturePicture(readPng(dir.file("from script.png")), 40, 40);
 }
@@ -115,6 +119,16 @@ TEST_F(WindowScreenshotTest, HeadlessRunsRefuseToTakeOneAndSayWhy) {
   EXPECT_EQ(run.status, 2);
   EXPECT_NE(run.err.find("--screenshot needs a window"), std::string::npos) << run.err;
   EXPECT_FALSE(fs::exists(dir.file("never.png")));
+}
+
+TEST_F(WindowScreenshotTest, BadWindowOptionsAreRefused) {
+  RenderContent dir("options");
+  for (const char* option : {"--safe-area 1,2,3", "--safe-area 0,0,-5,10", "--window 0x5",
+                             "--window 540", "--at-frame 0"}) {
+    const GameRun run = game(dir, option);
+    EXPECT_EQ(run.status, 2) << option;
+    EXPECT_NE(run.err.find("bad value for"), std::string::npos) << option << ": " << run.err;
+  }
 }
 
 }  // namespace

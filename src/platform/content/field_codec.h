@@ -184,7 +184,7 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
       }
     }
     std::string expected = "one of";
-    for (auto n : names) expected += " " + std::string(n);
+    for (auto n : names) expected.append(" ").append(n);
     return codec_detail::fail(error, expected, j);
   }
   static Json write(E v) {

@@ -24,8 +24,8 @@ class Camera : public Component {
   float farClip = 1000.0f;
   CameraBackground background = CameraBackground::Color;
   Color backgroundColor{0.55f, 0.78f, 0.95f, 1.0f};
-  Color skyTopColor{0.36f, 0.62f, 0.95f, 1.0f};      // straight up
-  Color skyHorizonColor{0.80f, 0.91f, 1.0f, 1.0f};   // at the horizon and below
+  Color skyTopColor{0.36f, 0.62f, 0.95f, 1.0f};     // straight up
+  Color skyHorizonColor{0.80f, 0.91f, 1.0f, 1.0f};  // at the horizon and below
   bool fog = false;
   Color fogColor{0.80f, 0.91f, 1.0f, 1.0f};
   float fogStart = 30.0f;  // distances from the camera

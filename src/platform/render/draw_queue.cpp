@@ -14,7 +14,9 @@
 
 namespace platform {
 
-Vec3 linearColor(const Color& srgb) { return glm::pow(glm::max(Vec3(srgb), Vec3(0.0f)), Vec3(2.2f)); }
+Vec3 linearColor(const Color& srgb) {
+  return glm::pow(glm::max(Vec3(srgb), Vec3(0.0f)), Vec3(2.2f));
+}
 
 namespace {
 
@@ -56,8 +58,8 @@ void DrawQueue::build(const Camera& camera, glm::ivec2 viewport) {
   projection_ = camera.projectionMatrix(static_cast<float>(viewport.x) /
                                         static_cast<float>(std::max(viewport.y, 1)));
   // How many pixels one world unit covers, one unit in front of the camera.
-  const float pixelsPerUnit = static_cast<float>(viewport.y) * 0.5f /
-                              std::tan(glm::radians(camera.fieldOfView) * 0.5f);
+  const float pixelsPerUnit =
+      static_cast<float>(viewport.y) * 0.5f / std::tan(glm::radians(camera.fieldOfView) * 0.5f);
   cameraPosition_ = camera.node().position();
   const Vec3 forward = glm::normalize(camera.node().forward());
   const auto planes = frustumPlanes(projection_ * view_);
@@ -111,7 +113,9 @@ void DrawQueue::build(const Camera& camera, glm::ivec2 viewport) {
   instances_.clear();
   for (Gathered& g : gathered_) {
     if (g.matrices.empty()) continue;
-    DrawBatch batch{g.key.mesh, g.key.part, g.key.material,
+    DrawBatch batch{g.key.mesh,
+                    g.key.part,
+                    g.key.material,
                     static_cast<std::uint32_t>(instances_.size()),
                     static_cast<std::uint32_t>(g.matrices.size()),
                     *std::max_element(g.depths.begin(), g.depths.end())};
@@ -190,8 +194,8 @@ void DrawQueue::placeShadows() {
     const float height = std::max(c.min.y - ground, 0.0f);
     const float fade = 1.0f - height / (kShadowFadeHeights * radius);
     if (fade <= 0.0f) continue;
-    shadows_.push_back({Vec3(center.x, ground, center.z),
-                        radius * (1.25f + 0.5f * (1.0f - fade)), kShadowDarkness * fade});
+    shadows_.push_back({Vec3(center.x, ground, center.z), radius * (1.25f + 0.5f * (1.0f - fade)),
+                        kShadowDarkness * fade});
   }
 }
 

@@ -84,13 +84,13 @@ struct Renderer::Gl {
         !ui.build(why))
       return false;
     const GlProgram& p = surface;
-    s = {p.uniform("uViewProjection"), p.uniform("uColor"),         p.uniform("uUnlit"),
+    s = {p.uniform("uViewProjection"), p.uniform("uColor"),          p.uniform("uUnlit"),
          p.uniform("uSpecular"),       p.uniform("uCameraPosition"), p.uniform("uAmbientSky"),
          p.uniform("uAmbientGround"),  p.uniform("uKeyDirection"),   p.uniform("uKeyColor"),
          p.uniform("uPointCount"),     p.uniform("uPointPosition"),  p.uniform("uPointColor"),
          p.uniform("uPointRange"),     p.uniform("uFogColor"),       p.uniform("uFog")};
-    k = {sky.uniform("uInverseViewProjection"), sky.uniform("uCameraPosition"),
-         sky.uniform("uTop"), sky.uniform("uHorizon")};
+    k = {sky.uniform("uInverseViewProjection"), sky.uniform("uCameraPosition"), sky.uniform("uTop"),
+         sky.uniform("uHorizon")};
     h = {shadow.uniform("uViewProjection"), shadow.uniform("uCameraPosition"),
          shadow.uniform("uTint"), shadow.uniform("uFog")};
 
@@ -194,9 +194,9 @@ struct Renderer::Gl {
 std::unique_ptr<Renderer> Renderer::create(std::string& why, EdgeSmoothing smoothing) {
   auto gl = std::make_unique<Gl>();
   if (!gl->build(smoothing, why)) return nullptr;
-  log::debug("render: " + glText(GL_RENDERER) + ", " + glText(GL_VERSION) + ", " +
-             (gl->samples > 1 ? std::to_string(gl->samples) + " samples a pixel"
-                              : "one sample a pixel"));
+  log::debug(
+      "render: " + glText(GL_RENDERER) + ", " + glText(GL_VERSION) + ", " +
+      (gl->samples > 1 ? std::to_string(gl->samples) + " samples a pixel" : "one sample a pixel"));
   return std::unique_ptr<Renderer>(new Renderer(std::move(gl)));
 }
 
@@ -213,7 +213,7 @@ void Renderer::drawFrame(glm::ivec2 size, const UiDrawList& ui) {
   glDepthMask(GL_TRUE);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   const Camera* camera = Camera::main();
-  const Color clear = !camera ? kNoCameraBackground
+  const Color clear = !camera                                         ? kNoCameraBackground
                       : camera->background == CameraBackground::Color ? camera->backgroundColor
                                                                       : camera->skyHorizonColor;
   glClearColor(clear.r, clear.g, clear.b, 1.0f);
@@ -224,8 +224,8 @@ void Renderer::drawFrame(glm::ivec2 size, const UiDrawList& ui) {
     const Mat4 viewProjection = queue_.projection() * queue_.view();
     const Vec3 eye = queue_.cameraPosition();
     const bool fogOn = camera->fog && camera->fogEnd > camera->fogStart;
-    const Vec2 fog = fogOn ? Vec2(camera->fogStart, 1.0f / (camera->fogEnd - camera->fogStart))
-                           : Vec2(0.0f);
+    const Vec2 fog =
+        fogOn ? Vec2(camera->fogStart, 1.0f / (camera->fogEnd - camera->fogStart)) : Vec2(0.0f);
 
     if (camera->background == CameraBackground::Sky) {
       glDisable(GL_DEPTH_TEST);
@@ -285,10 +285,10 @@ void Renderer::drawFrame(glm::ivec2 size, const UiDrawList& ui) {
           glUniform1f(g.s.specular, current->specular);
         }
         const Mesh::Part& part = batch.mesh->parts()[static_cast<std::size_t>(batch.part)];
-        glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(part.indexCount),
-                                GL_UNSIGNED_INT,
-                                reinterpret_cast<const void*>(part.firstIndex * sizeof(std::uint32_t)),
-                                static_cast<GLsizei>(batch.instanceCount));
+        glDrawElementsInstanced(
+            GL_TRIANGLES, static_cast<GLsizei>(part.indexCount), GL_UNSIGNED_INT,
+            reinterpret_cast<const void*>(part.firstIndex * sizeof(std::uint32_t)),
+            static_cast<GLsizei>(batch.instanceCount));
         ++stats_.drawCalls;
         stats_.triangles += static_cast<int>(part.indexCount / 3 * batch.instanceCount);
       }

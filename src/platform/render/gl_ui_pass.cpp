@@ -57,8 +57,8 @@ bool GlUiPass::build(std::string& why) {
 
 GLuint GlUiPass::textureFor(const Picture* picture, int frame) {
   if (!picture || picture->width <= 0 || picture->height <= 0 ||
-      picture->rgba.size() < static_cast<std::size_t>(picture->width) *
-                                 static_cast<std::size_t>(picture->height) * 4)
+      picture->rgba.size() <
+          static_cast<std::size_t>(picture->width) * static_cast<std::size_t>(picture->height) * 4)
     return white_;
   Texture& t = textures_[picture];
   t.lastUsed = frame;
@@ -67,9 +67,9 @@ GLuint GlUiPass::textureFor(const Picture* picture, int frame) {
     return t.id;
   if (!t.id) glGenTextures(1, &t.id);
   // Rows are bottom to top, as GL counts them.
-  scratch_.assign(picture->rgba.begin(),
-                  picture->rgba.begin() + static_cast<std::ptrdiff_t>(picture->width) *
-                                              picture->height * 4);
+  scratch_.assign(
+      picture->rgba.begin(),
+      picture->rgba.begin() + static_cast<std::ptrdiff_t>(picture->width) * picture->height * 4);
   for (std::size_t i = 0; i < scratch_.size(); i += 4) {
     const unsigned a = scratch_[i + 3];
     for (std::size_t c = 0; c < 3; ++c)

@@ -53,7 +53,8 @@ void loadMaterials(const std::string& contentDirectory, Assets& into) {
   for (const fs::path& file : files) {
     const std::string shown = (fs::relative(file, root)).lexically_normal().string();
     const Json j = ContentFile::readDocument(file.string(), (root / shown).string());
-    into.add(file.stem().string(), std::make_unique<Material>(readMaterial(j, (root / shown).string())));
+    into.add(file.stem().string(),
+             std::make_unique<Material>(readMaterial(j, (root / shown).string())));
   }
 }
 

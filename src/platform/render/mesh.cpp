@@ -83,7 +83,8 @@ void Mesh::setVertices(std::vector<MeshVertex> vertices, const std::vector<std::
         sorted.insert(sorted.end(), indices.begin() + static_cast<std::ptrdiff_t>(3 * t),
                       indices.begin() + static_cast<std::ptrdiff_t>(3 * t + 3));
     parts[static_cast<std::size_t>(slot)].indexCount =
-        static_cast<std::uint32_t>(sorted.size()) - parts[static_cast<std::size_t>(slot)].firstIndex;
+        static_cast<std::uint32_t>(sorted.size()) -
+        parts[static_cast<std::size_t>(slot)].firstIndex;
   }
   Bounds bounds;
   if (!vertices.empty()) {

@@ -40,7 +40,8 @@ const Mesh* MeshRenderer::drawnMesh() const {
 Material& MeshRenderer::material(int slot) const {
   const Material* m = &defaultMaterial();
   if (!materials.empty()) {
-    const auto i = static_cast<std::size_t>(std::clamp(slot, 0, static_cast<int>(materials.size()) - 1));
+    const auto i =
+        static_cast<std::size_t>(std::clamp(slot, 0, static_cast<int>(materials.size()) - 1));
     if (materials[i]) m = materials[i].get();
   }
   // Materials are shared on purpose: the asset table holds them as changeable objects, and
@@ -51,7 +52,8 @@ Material& MeshRenderer::material(int slot) const {
 void MeshRenderer::setMaterial(int slot, const Material& m) {
   if (slot < 0) return;
   const auto i = static_cast<std::size_t>(slot);
-  if (materials.size() <= i) materials.resize(i + 1, materials.empty() ? AssetRef<Material>() : materials.back());
+  if (materials.size() <= i)
+    materials.resize(i + 1, materials.empty() ? AssetRef<Material>() : materials.back());
   materials[i] = AssetRef<Material>(&m);
 }
 

@@ -10,7 +10,7 @@ namespace platform {
 
 std::span<const std::string_view> EnumNames<PrimitiveShape>::get() {
   static constexpr std::string_view names[] = {"None", "Box",     "Sphere", "Cylinder",
-                                                "Cone", "Capsule", "Plane",  "Quad"};
+                                               "Cone", "Capsule", "Plane",  "Quad"};
   return names;
 }
 
@@ -83,8 +83,7 @@ std::shared_ptr<Mesh> sphere(int splits) {
     };
     std::vector<Face> finer;
     for (const Face& f : faces) {
-      const std::uint32_t ab = middle(f[0], f[1]), bc = middle(f[1], f[2]),
-                          ca = middle(f[2], f[0]);
+      const std::uint32_t ab = middle(f[0], f[1]), bc = middle(f[1], f[2]), ca = middle(f[2], f[0]);
       finer.insert(finer.end(), {{f[0], ab, ca}, {f[1], bc, ab}, {f[2], ca, bc}, {ab, bc, ca}});
     }
     faces = std::move(finer);
@@ -138,11 +137,9 @@ std::shared_ptr<Mesh> cylinder() {
 std::shared_ptr<Mesh> cone() {
   // The side's normal leans up by the slope: radius 0.5 over height 1.
   const float up = 0.5f, out = 1.0f;
-  return lathe({{0.0f, 0.5f, out, up},
-                {0.5f, -0.5f, out, up},
-                {0.5f, -0.5f, 0, -1},
-                {0.0f, -0.5f, 0, -1}},
-               16);
+  return lathe(
+      {{0.0f, 0.5f, out, up}, {0.5f, -0.5f, out, up}, {0.5f, -0.5f, 0, -1}, {0.0f, -0.5f, 0, -1}},
+      16);
 }
 
 std::shared_ptr<Mesh> capsule() {
@@ -152,8 +149,8 @@ std::shared_ptr<Mesh> capsule() {
     for (int r = 0; r <= kRings; ++r) {
       // From the top pole down to the equator, then from the equator down to the bottom pole.
       const float latitude =
-          0.5f * kPi * (half == 0 ? 1.0f - static_cast<float>(r) / kRings
-                                  : -static_cast<float>(r) / kRings);
+          0.5f * kPi *
+          (half == 0 ? 1.0f - static_cast<float>(r) / kRings : -static_cast<float>(r) / kRings);
       const float c = std::cos(latitude), s = std::sin(latitude);
       profile.push_back({0.5f * c, 0.5f * s + (half == 0 ? 0.5f : -0.5f), c, s});
     }

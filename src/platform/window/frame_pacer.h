@@ -5,8 +5,8 @@
 namespace platform {
 
 struct FramePace {
-  int swapInterval = 1;   // 0: swap at once; N: wait for every Nth refresh
-  double seconds = 0.0;   // how long a frame lasts; 0: as fast as frames go
+  int swapInterval = 1;  // 0: swap at once; N: wait for every Nth refresh
+  double seconds = 0.0;  // how long a frame lasts; 0: as fast as frames go
 };
 
 // vSyncCount > 0 wins over targetFrameRate; with neither set, frames follow the display.

@@ -65,8 +65,9 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& 
   const char* driver = std::getenv("SDL_VIDEODRIVER");
   if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !(driver && *driver)) {
     if (!options.offscreenWithoutDisplay) {
-      why = "no display (DISPLAY and WAYLAND_DISPLAY are unset; SDL_VIDEODRIVER=offscreen draws "
-            "without one)";
+      why =
+          "no display (DISPLAY and WAYLAND_DISPLAY are unset; SDL_VIDEODRIVER=offscreen draws "
+          "without one)";
       return nullptr;
     }
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");

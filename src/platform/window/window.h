@@ -54,7 +54,7 @@ class Window {
 
   std::unique_ptr<Handles> sdl_;
   std::optional<ScreenRect> safeAreaShare_;  // the emulated safe area as shares of the size
-  int swapInterval_ = -2;                   // not set yet
+  int swapInterval_ = -2;                    // not set yet
   bool closed_ = false;
   bool focused_ = true;
   bool minimised_ = false;
