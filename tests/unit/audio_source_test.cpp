@@ -18,6 +18,7 @@
 #include "platform/content/assets.h"
 #include "platform/content/json_number.h"
 #include "platform/core/log.h"
+#include "sound_scenario.h"
 
 using namespace platform;
 using namespace fizzrun_test;
@@ -204,18 +205,8 @@ TEST_F(AudioSourceTest, TheAppsPauseHoldsEverythingTheSourcePlaysUntilItResumes)
 
 // The game's own run of tests/scenarios/audio_and_haptics_requests.fzs.
 TEST(AudioHeadlessRun, TheDumpListsThePlayRequestsSinceTheLastDump) {
-  const fs::path root = fs::path(FIZZRUN_TEST_FIXTURES).parent_path().parent_path();
-  const TempFolder save("headless-sounds");
-  const CommandRun run =
-      runCommand(quoted(FIZZRUN_GAME_BINARY) + " --headless --script " +
-                 quoted(root / "tests/scenarios/audio_and_haptics_requests.fzs") + " --content " +
-                 quoted(root / "tests/fixtures/content/sounds") + " --save-dir " +
-                 quoted(save.path) + " 2>" + quoted(save.path / "stderr"));
-  ASSERT_EQ(run.status, 0) << readText(save.path / "stderr");
-  std::vector<Json> dumps;
-  std::istringstream lines(run.out);
-  for (std::string line; std::getline(lines, line);) dumps.push_back(Json::parse(line));
-  ASSERT_EQ(dumps.size(), 3u) << run.out;
+  const std::vector<Json> dumps = dumpsOfSoundScenario("headless-sounds");
+  ASSERT_EQ(dumps.size(), 3u);
 
   EXPECT_EQ(dumps[0]["sounds"], Json::parse(R"([
       {"frame": 1, "source": "Speaker", "clip": "blip", "call": "play", "muted": false}])"));

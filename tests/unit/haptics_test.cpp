@@ -12,6 +12,7 @@
 #include "loop_support.h"
 #include "platform/content/json_number.h"
 #include "platform/window/rumble_sdl.h"
+#include "sound_scenario.h"
 
 using namespace platform;
 using namespace fizzrun_test;
@@ -141,18 +142,8 @@ TEST_F(HapticsTest, AnAttachedControllerRumblesWithThePresetsStrengths) {
 // The game's own run of tests/scenarios/audio_and_haptics_requests.fzs: headless, nothing is
 // felt, everything is listed.
 TEST(HapticsHeadlessRun, TheDumpListsTheRequestsSinceTheLastDump) {
-  const fs::path root = fs::path(FIZZRUN_TEST_FIXTURES).parent_path().parent_path();
-  const TempFolder save("headless-haptics");
-  const CommandRun run =
-      runCommand(quoted(FIZZRUN_GAME_BINARY) + " --headless --script " +
-                 quoted(root / "tests/scenarios/audio_and_haptics_requests.fzs") + " --content " +
-                 quoted(root / "tests/fixtures/content/sounds") + " --save-dir " +
-                 quoted(save.path) + " 2>" + quoted(save.path / "stderr"));
-  ASSERT_EQ(run.status, 0) << readText(save.path / "stderr");
-  std::vector<Json> dumps;
-  std::istringstream lines(run.out);
-  for (std::string line; std::getline(lines, line);) dumps.push_back(Json::parse(line));
-  ASSERT_EQ(dumps.size(), 3u) << run.out;
+  const std::vector<Json> dumps = dumpsOfSoundScenario("headless-haptics");
+  ASSERT_EQ(dumps.size(), 3u);
   EXPECT_EQ(dumps[0]["haptics"], Json::array());
   EXPECT_EQ(dumps[1]["haptics"], Json::parse(R"([
       {"frame": 2, "impact": "Heavy", "felt": false},
