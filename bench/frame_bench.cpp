@@ -11,6 +11,7 @@
 
 #include "platform/loop/frame_loop.h"
 #include "platform/loop/routine.h"
+#include "platform/render/particle_system.h"
 #include "platform/scene/component.h"
 #include "platform/scene/object.h"
 #include "platform/scene/scene.h"
@@ -165,6 +166,20 @@ void BM_WholeFrame(benchmark::State& state) {
   runFrames(state, loop);
 }
 BENCHMARK(BM_WholeFrame);
+
+// Four looping fizz jets kept full: 4 x 400 particles emitted, aged and moved every frame.
+void BM_Particles(benchmark::State& state) {
+  FrameLoop loop;
+  for (int i = 0; i < 4; ++i) {
+    auto& p = loop.scene().createObject("fizz").addComponent<platform::ParticleSystem>();
+    p.maxParticles = 400;
+    p.emissionRate = 600.0f;
+    p.startLifetime = 0.7f;
+    p.gravityModifier = 0.6f;
+  }
+  state.counters["ns_per_particle"] = runFrames(state, loop) / 1600.0;
+}
+BENCHMARK(BM_Particles);
 
 }  // namespace
 

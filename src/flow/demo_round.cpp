@@ -64,6 +64,9 @@ void DemoDirector::describe(Schema<DemoDirector>& s) {
   s.setting("roller", &DemoDirector::roller);
   s.setting("finishLine", &DemoDirector::finishLine);
   s.setting("spark", &DemoDirector::spark);
+  s.setting("fizz", &DemoDirector::fizz);
+  s.setting("fizzAt", &DemoDirector::fizzAt);
+  s.setting("cap", &DemoDirector::cap);
   s.operation("Begin", &DemoDirector::Begin);
 }
 
@@ -94,6 +97,8 @@ Routine DemoDirector::Run() {
   log::debug("demo: run started");
   while (roller && roller->node().position().z < finishLine) co_await nextFrame();
   data.GameStateData().currentState = GameState::LevelClear;
+  if (fizz) object().scene().instantiate(*fizz, fizzAt, kIdentity);
+  if (cap) cap->SetTrigger("Open");
   log::debug("demo: level clear with " + std::to_string(data.PlayerData().playerBalls) + " balls");
   co_await seconds(clearDelay);
   const int played = DemoRecorder::instance ? DemoRecorder::instance->rounds : roundsToPlay;

@@ -3,6 +3,7 @@
 // line of gates that multiply its balls, the director moves through the states with a scheduled
 // call and a routine, and after the level clear the scene reloads.
 #include "data/data.h"
+#include "platform/animation/animator.h"
 #include "platform/content/schema.h"
 #include "platform/content/template.h"
 #include "platform/loop/event.h"
@@ -56,6 +57,9 @@ class DemoDirector : public platform::Component {
   platform::Ref<DemoRoller> roller;
   float finishLine = 30.0f;
   platform::AssetRef<platform::Template> spark;  // shown for a second at every gate passed
+  platform::AssetRef<platform::Template> fizz;   // shot out of the bottle when the level is clear
+  platform::Vec3 fizzAt{0.0f};
+  platform::Ref<platform::Animator> cap;  // told to open then, too
 
   static void describe(platform::Schema<DemoDirector>& s);
   void onSetUp() override;

@@ -1,5 +1,6 @@
 #include "platform/platform_components.h"
 
+#include "platform/animation/animation_components.h"
 #include "platform/audio/audio_components.h"
 #include "platform/content/component_registry.h"
 #include "platform/render/render_components.h"
@@ -14,6 +15,7 @@ void registerPlatformComponents() {
   registerRenderComponents();
   registerAudioComponents();
   registerHapticsComponents();
+  registerAnimationComponents();
 }
 
 }  // namespace platform

@@ -11,6 +11,7 @@
 #include "platform/render/gl_shaders.h"
 #include "platform/render/gl_ui_pass.h"
 #include "platform/render/material.h"
+#include "platform/render/particle_system.h"
 #include "platform/render/renderer.h"
 #include "platform/ui/draw_list.h"
 
@@ -24,6 +25,7 @@ constexpr float kShadowLift = 0.004f;  // above its ground, with the polygon off
 
 constexpr GLuint kModelAttribute = 2;  // four columns, 2..5
 constexpr GLint kSmoothEdgeSamples = 4;
+constexpr int kParticleFloats = 10;  // centre, size, colour, look, spin
 
 std::string glText(GLenum name) {
   const auto* s = reinterpret_cast<const char*>(glGetString(name));
@@ -38,7 +40,7 @@ bool drawsInSoftware(const std::string& renderer) {
 }  // namespace
 
 struct Renderer::Gl {
-  GlProgram surface, sky, shadow;
+  GlProgram surface, sky, shadow, particle;
   struct {
     GLint viewProjection, color, unlit, specular, cameraPosition, ambientSky, ambientGround,
         keyDirection, keyColor, pointCount, pointPosition, pointColor, pointRange, fogColor, fog;
@@ -49,6 +51,9 @@ struct Renderer::Gl {
   struct {
     GLint viewProjection, cameraPosition, tint, fog;
   } h{};
+  struct {
+    GLint viewProjection, right, up, cameraPosition, fogColor, fog;
+  } q{};
   GLuint instances = 0;
   GLuint skyArray = 0;
   GLuint shadowArray = 0, shadowCorners = 0, shadowInstances = 0;
@@ -56,6 +61,8 @@ struct Renderer::Gl {
   GlUiPass ui;
   int frame = 0;
   std::vector<float> shadowData;
+  GLuint particleArray = 0, particleInstances = 0;
+  std::vector<float> particleData;  // kept from frame to frame
   // Smooth edges: the frame is drawn into a multisampled target and resolved into the window's.
   GLint samples = 1;
   GLuint smoothTarget = 0, smoothColor = 0, smoothDepth = 0;
@@ -75,12 +82,15 @@ struct Renderer::Gl {
     glDeleteVertexArrays(1, &shadowArray);
     glDeleteBuffers(1, &shadowCorners);
     glDeleteBuffers(1, &shadowInstances);
+    glDeleteVertexArrays(1, &particleArray);
+    glDeleteBuffers(1, &particleInstances);
   }
 
   bool build(EdgeSmoothing smoothing, std::string& why) {
     if (!surface.build("surface", shaders::kSurfaceVertex, shaders::kSurfaceFragment, why) ||
         !sky.build("sky", shaders::kSkyVertex, shaders::kSkyFragment, why) ||
         !shadow.build("shadow", shaders::kShadowVertex, shaders::kShadowFragment, why) ||
+        !particle.build("particle", shaders::kParticleVertex, shaders::kParticleFragment, why) ||
         !ui.build(why))
       return false;
     const GlProgram& p = surface;
@@ -93,6 +103,12 @@ struct Renderer::Gl {
          sky.uniform("uHorizon")};
     h = {shadow.uniform("uViewProjection"), shadow.uniform("uCameraPosition"),
          shadow.uniform("uTint"), shadow.uniform("uFog")};
+    q = {particle.uniform("uViewProjection"),
+         particle.uniform("uRight"),
+         particle.uniform("uUp"),
+         particle.uniform("uCameraPosition"),
+         particle.uniform("uFogColor"),
+         particle.uniform("uFog")};
 
     glGenBuffers(1, &instances);
     glGenVertexArrays(1, &skyArray);
@@ -114,6 +130,26 @@ struct Renderer::Gl {
     glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, 5 * sizeof(float),
                           reinterpret_cast<const void*>(4 * sizeof(float)));
     glVertexAttribDivisor(2, 1);
+
+    // Particles share the shadow's corners; each instance is centre and size, colour, look and
+    // spin.
+    glGenVertexArrays(1, &particleArray);
+    glGenBuffers(1, &particleInstances);
+    glBindVertexArray(particleArray);
+    glBindBuffer(GL_ARRAY_BUFFER, shadowCorners);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glBindBuffer(GL_ARRAY_BUFFER, particleInstances);
+    constexpr GLsizei stride = kParticleFloats * sizeof(float);
+    const int widths[] = {4, 4, 2};
+    std::size_t offset = 0;
+    for (GLuint attribute = 1; attribute <= 3; ++attribute) {
+      glEnableVertexAttribArray(attribute);
+      glVertexAttribPointer(attribute, widths[attribute - 1], GL_FLOAT, GL_FALSE, stride,
+                            reinterpret_cast<const void*>(offset * sizeof(float)));
+      glVertexAttribDivisor(attribute, 1);
+      offset += static_cast<std::size_t>(widths[attribute - 1]);
+    }
     glBindVertexArray(0);
 
     if (smoothing == EdgeSmoothing::Always || !drawsInSoftware(glText(GL_RENDERER))) {
@@ -333,6 +369,39 @@ void Renderer::drawFrame(glm::ivec2 size, const UiDrawList& ui) {
     }
 
     drawBatches(queue_.blended());
+
+    // Every live particle of every system in one instanced call: colours ride in the instances.
+    g.particleData.clear();
+    for (const ParticleSystem* system : ParticleSystem::active())
+      for (int i = 0; i < system->particleCount; ++i) {
+        const ParticleView p = system->particle(i);
+        const Vec3 linear = linearColor(p.color);
+        g.particleData.insert(g.particleData.end(),
+                              {p.position.x, p.position.y, p.position.z, p.size, linear.r, linear.g,
+                               linear.b, p.color.a, static_cast<float>(system->look), p.spin});
+      }
+    if (!g.particleData.empty()) {
+      const auto count = static_cast<GLsizei>(g.particleData.size() / kParticleFloats);
+      const Mat4 toCamera = glm::inverse(queue_.view());
+      const Vec3 right = glm::normalize(Vec3(toCamera[0]));
+      const Vec3 up = glm::normalize(Vec3(toCamera[1]));
+      glUseProgram(g.particle.id());
+      glUniformMatrix4fv(g.q.viewProjection, 1, GL_FALSE, &viewProjection[0][0]);
+      glUniform3fv(g.q.right, 1, &right[0]);
+      glUniform3fv(g.q.up, 1, &up[0]);
+      glUniform3fv(g.q.cameraPosition, 1, &eye[0]);
+      glUniform3fv(g.q.fogColor, 1, &fogColor[0]);
+      glUniform2fv(g.q.fog, 1, &fog[0]);
+      glBindVertexArray(g.particleArray);
+      glBindBuffer(GL_ARRAY_BUFFER, g.particleInstances);
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.particleData.size() * sizeof(float)),
+                   g.particleData.data(), GL_STREAM_DRAW);
+      glDisable(GL_CULL_FACE);
+      glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, count);
+      glEnable(GL_CULL_FACE);
+      ++stats_.drawCalls;
+      stats_.triangles += 2 * static_cast<int>(count);
+    }
     glDepthMask(GL_TRUE);
   }
 

@@ -130,6 +130,54 @@ void main() {
 }
 )";
 
+const char* const kParticleVertex = R"(#version 300 es
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec4 aCenterSize;
+layout(location = 2) in vec4 aColor;     // linear rgb, straight alpha
+layout(location = 3) in vec2 aLookSpin;  // 0 soft, 1 dot, 2 square; turn in radians
+uniform mat4 uViewProjection;
+uniform vec3 uRight;
+uniform vec3 uUp;
+uniform vec3 uCameraPosition;
+out vec2 vCorner;
+out vec4 vColor;
+out float vLook;
+out float vDistance;
+void main() {
+  float c = cos(aLookSpin.y), s = sin(aLookSpin.y);
+  vec2 turned = aLookSpin.x > 1.5 ? vec2(c * aCorner.x - s * aCorner.y, s * aCorner.x + c * aCorner.y)
+                                  : aCorner;
+  vec3 world = aCenterSize.xyz + (uRight * turned.x + uUp * turned.y) * (0.5 * aCenterSize.w);
+  vCorner = aCorner;
+  vColor = aColor;
+  vLook = aLookSpin.x;
+  vDistance = distance(uCameraPosition, world);
+  gl_Position = uViewProjection * vec4(world, 1.0);
+}
+)";
+
+const char* const kParticleFragment = R"(#version 300 es
+precision highp float;
+in vec2 vCorner;
+in vec4 vColor;
+in float vLook;
+in float vDistance;
+uniform vec3 uFogColor;  // linear
+uniform vec2 uFog;
+out vec4 fragColor;
+void main() {
+  float r = length(vCorner);
+  float a;
+  if (vLook < 0.5) a = 1.0 - smoothstep(0.0, 1.0, r);         // soft glow
+  else if (vLook < 1.5) a = 1.0 - smoothstep(0.8, 1.0, r);    // round dot
+  else a = 1.0;                                               // square
+  vec3 rgb = vLook < 0.5 ? mix(vColor.rgb, vec3(1.0), 0.35 * (1.0 - r)) : vColor.rgb;
+  float fog = uFog.y > 0.0 ? clamp((vDistance - uFog.x) * uFog.y, 0.0, 1.0) : 0.0;
+  rgb = mix(rgb, uFogColor, fog);
+  fragColor = vec4(pow(rgb, vec3(1.0 / 2.2)), vColor.a * a);
+}
+)";
+
 const char* const kUiVertex = R"(#version 300 es
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;

@@ -12,6 +12,9 @@ extern const char* const kSkyFragment;
 // Blob shadows, instanced: corner 0; centre and radius 1; strength 2.
 extern const char* const kShadowVertex;
 extern const char* const kShadowFragment;
+// Particles, instanced camera-facing quads: corner 0; centre and size 1; colour 2; look and spin 3.
+extern const char* const kParticleVertex;
+extern const char* const kParticleFragment;
 // The interface: position 0 (pixels), uv 1, colour 2.
 extern const char* const kUiVertex;
 extern const char* const kUiFragment;

@@ -6,6 +6,7 @@
 #include "platform/render/light.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_system.h"
 
 namespace platform {
 
@@ -16,6 +17,7 @@ void registerRenderComponents() {
   r.add<Camera>("Camera");
   r.add<Light>("Light");
   r.add<AmbientLight>("AmbientLight");
+  r.add<ParticleSystem>("ParticleSystem");
   addAssetLoader(loadMaterials);
 }
 

@@ -1,0 +1,5 @@
+#pragma once
+namespace platform {
+// The animator component and the animation asset kind.
+void registerAnimationComponents();
+}  // namespace platform
