@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "platform/content/asset_folder.h"
 #include "platform/content/assets.h"
 #include "platform/content/content_error.h"
 #include "platform/content/content_file.h"
@@ -89,17 +90,10 @@ AnimationClip readClip(const Json& j, const std::string& shown) {
 }  // namespace
 
 void loadAnimations(const std::string& contentDirectory, Assets& into) {
-  const fs::path root(contentDirectory);
-  const fs::path folder = root / "animations";
-  if (!fs::is_directory(folder)) return;
-  std::vector<fs::path> files;
-  for (const auto& entry : fs::directory_iterator(folder))
-    if (entry.path().extension() == ".json") files.push_back(entry.path());
-  std::sort(files.begin(), files.end());
-  for (const fs::path& file : files) {
-    const std::string shown = (root / fs::relative(file, root).lexically_normal()).string();
-    const Json j = ContentFile::readDocument(file.string(), shown);
-    into.add(file.stem().string(), std::make_unique<AnimationClip>(readClip(j, shown)));
+  for (const AssetFile& file : assetFiles(contentDirectory, "animations")) {
+    if (file.path.extension() != ".json") continue;
+    const Json j = ContentFile::readDocument(file.path.string(), file.shown);
+    into.add(file.path.stem().string(), std::make_unique<AnimationClip>(readClip(j, file.shown)));
   }
 }
 

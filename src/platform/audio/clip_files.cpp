@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 
+#include "platform/content/asset_folder.h"
 #include "platform/content/assets.h"
 #include "platform/content/content_error.h"
 
@@ -174,25 +175,15 @@ std::vector<std::uint8_t> encodeWav(const AudioClip& clip) {
 }
 
 void loadClips(const std::string& contentDirectory, Assets& into) {
-  const fs::path root(contentDirectory);
-  const fs::path folder = root / "clips";
-  if (!fs::is_directory(folder)) return;
-  std::vector<fs::path> files;
-  for (const auto& entry : fs::directory_iterator(folder))
-    if (entry.is_regular_file() &&
-        (entry.path().extension() == ".wav" || entry.path().extension() == ".ogg"))
-      files.push_back(entry.path());
-  std::sort(files.begin(), files.end());
-  auto shownOf = [&](const fs::path& file) {
-    return (root / fs::relative(file, root)).lexically_normal().string();
-  };
-  std::map<std::string, fs::path> fileByName;
-  for (const fs::path& file : files)
-    if (const auto [twin, added] = fileByName.emplace(file.stem().string(), file); !added)
-      reject(shownOf(file),
-             "a second clip named \"" + twin->first + "\" (" + shownOf(twin->second) + ")");
+  std::map<std::string, AssetFile> fileByName;
+  for (const AssetFile& file : assetFiles(contentDirectory, "clips")) {
+    if (file.path.extension() != ".wav" && file.path.extension() != ".ogg") continue;
+    if (const auto [twin, added] = fileByName.emplace(file.path.stem().string(), file); !added)
+      reject(file.shown,
+             "a second clip named \"" + twin->first + "\" (" + twin->second.shown + ")");
+  }
   for (const auto& [name, file] : fileByName)
-    into.add(name, std::make_unique<AudioClip>(readClipFile(file.string(), shownOf(file))));
+    into.add(name, std::make_unique<AudioClip>(readClipFile(file.path.string(), file.shown)));
 }
 
 }  // namespace platform

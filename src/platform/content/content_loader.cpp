@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "platform/content/asset_folder.h"
 #include "platform/content/component_registry.h"
 #include "platform/content/content_error.h"
 #include "platform/content/template.h"
@@ -64,19 +65,14 @@ ContentLoader::ContentLoader(std::string directory) : directory_(std::move(direc
   // The services' assets, then templates: scenes and other templates name them.
   Assets loaded;
   for (const AssetLoader& loader : assetLoaders()) loader(directory_, loaded);
-  std::vector<fs::path> templateFiles;
-  if (fs::is_directory(root / "templates"))
-    for (const auto& entry : fs::directory_iterator(root / "templates"))
-      if (entry.path().extension() == ".json") templateFiles.push_back(entry.path());
-  std::sort(templateFiles.begin(), templateFiles.end());
   std::vector<const Template*> templates;
-  for (const fs::path& file : templateFiles) {
-    const std::string shown = display(fs::relative(file, root));
-    ContentFile content = ContentFile::read(file.string(), shown);
+  for (const AssetFile& file : assetFiles(directory_, "templates")) {
+    if (file.path.extension() != ".json") continue;
+    ContentFile content = ContentFile::read(file.path.string(), file.shown);
     if (content.roots().size() != 1)
-      throw ContentError(shown, "", "objects", "a template has exactly one root object");
+      throw ContentError(file.shown, "", "objects", "a template has exactly one root object");
     templates.push_back(
-        &loaded.add(file.stem().string(), std::make_unique<Template>(std::move(content))));
+        &loaded.add(file.path.stem().string(), std::make_unique<Template>(std::move(content))));
   }
   for (const Template* t : templates) t->file().check(componentRegistry(), loaded);
 

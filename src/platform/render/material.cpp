@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/content/asset_folder.h"
 #include "platform/content/assets.h"
 #include "platform/content/content_error.h"
 #include "platform/content/content_file.h"
@@ -43,18 +44,10 @@ Material readMaterial(const Json& j, const std::string& shown) {
 }  // namespace
 
 void loadMaterials(const std::string& contentDirectory, Assets& into) {
-  const fs::path root(contentDirectory);
-  const fs::path folder = root / "materials";
-  if (!fs::is_directory(folder)) return;
-  std::vector<fs::path> files;
-  for (const auto& entry : fs::directory_iterator(folder))
-    if (entry.path().extension() == ".json") files.push_back(entry.path());
-  std::sort(files.begin(), files.end());
-  for (const fs::path& file : files) {
-    const std::string shown = (fs::relative(file, root)).lexically_normal().string();
-    const Json j = ContentFile::readDocument(file.string(), (root / shown).string());
-    into.add(file.stem().string(),
-             std::make_unique<Material>(readMaterial(j, (root / shown).string())));
+  for (const AssetFile& file : assetFiles(contentDirectory, "materials")) {
+    if (file.path.extension() != ".json") continue;
+    const Json j = ContentFile::readDocument(file.path.string(), file.shown);
+    into.add(file.path.stem().string(), std::make_unique<Material>(readMaterial(j, file.shown)));
   }
 }
 

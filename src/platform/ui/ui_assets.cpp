@@ -5,6 +5,7 @@
 #include <map>
 #include <vector>
 
+#include "platform/content/asset_folder.h"
 #include "platform/content/assets.h"
 #include "platform/content/content_error.h"
 #include "platform/content/content_file.h"
@@ -27,25 +28,11 @@ bool isImageFile(const fs::path& file) {
          std::end(kImageExtensions);
 }
 
-// The files of one asset folder in name order, each with the path error lines show.
-std::vector<std::pair<fs::path, std::string>> filesOf(const std::string& contentDirectory,
-                                                      const char* folder) {
-  std::vector<std::pair<fs::path, std::string>> files;
-  const fs::path root(contentDirectory);
-  if (!fs::is_directory(root / folder)) return files;
-  for (const auto& entry : fs::directory_iterator(root / folder))
-    if (entry.is_regular_file())
-      files.emplace_back(entry.path(),
-                         (root / fs::relative(entry.path(), root)).lexically_normal().string());
-  std::sort(files.begin(), files.end());
-  return files;
-}
-
 }  // namespace
 
 void loadPictures(const std::string& contentDirectory, Assets& into) {
   std::map<std::string, std::string> named;  // name -> the file that took it
-  for (const auto& [file, shown] : filesOf(contentDirectory, "pictures")) {
+  for (const auto& [file, shown] : assetFiles(contentDirectory, "pictures")) {
     const std::string name = file.stem().string();
     if (const auto taken = named.find(name); taken != named.end())
       throw ContentError(shown, "", "",
@@ -74,7 +61,7 @@ void loadPictures(const std::string& contentDirectory, Assets& into) {
 }
 
 void loadFonts(const std::string& contentDirectory, Assets& into) {
-  for (const auto& [file, shown] : filesOf(contentDirectory, "fonts")) {
+  for (const auto& [file, shown] : assetFiles(contentDirectory, "fonts")) {
     if (file.extension() != ".json")
       throw ContentError(shown, "", "",
                          "fonts are named in .json files: {\"file\": \"truetype/...\"}; the font "
