@@ -24,6 +24,8 @@ run_stage "build release"         cmake --build --preset release -j"$jobs"
 run_stage "test release"          ctest --preset release -j"$jobs"
 run_stage "configure asan"        cmake --preset asan
 run_stage "build asan"            cmake --build --preset asan -j"$jobs"
+# The asan test preset sets intercept_tls_get_addr=0: GCC 12's sanitizer runtime misreads the GL
+# driver's dynamic TLS now and then, and its leak tracer crashes after a passing test.
 run_stage "test asan"             ctest --preset asan -j"$jobs"
 
 stage="done"

@@ -141,6 +141,8 @@ HeadlessDriver::Outcome HeadlessDriver::execute(const ScriptLine& line) {
     return screenshot(line);
   } else if (command == "key") {
     platform::input().queueKey(w[1]);
+  } else if (command == "type") {
+    platform::input().queueText(w[1]);
   } else if (command == "call") {
     return call(line);
   } else if (command == "set") {
@@ -268,6 +270,8 @@ HeadlessDriver::Outcome HeadlessDriver::expect(const ScriptLine& line) {
             actual = c[field.substr(sub + 1)];
       }
       if (!actual) return fail(line, "expect: " + what + " names no field", Outcome::Bad);
+      // A text setting reads as written, even when it looks like a number.
+      if (actual->is_string()) expected = line.words[2];
       break;
     }
   }

@@ -22,6 +22,7 @@ const std::map<std::string, Shape>& commands() {
       {"drag", {5, 5, "drag X0 Y0 X1 Y1 N"}},
       {"click", {1, 1, "click NAME"}},
       {"key", {1, 1, "key K"}},
+      {"type", {1, 1, "type TEXT"}},
       {"call", {2, 3, "call PATH COMPONENT.OPERATION [ARG]"}},
       {"set", {2, 2, "set BLOCK.FIELD VALUE"}},
       {"expect", {2, 2, "expect BLOCK.FIELD VALUE"}},
