@@ -1,4 +1,4 @@
-// Rendering the demo scene (content/scenes/game.json) with 1 and with 1000 balls: draw calls and
+// Rendering the game scene (content/scenes/game.json) with 1 and with 1000 balls: draw calls and
 // triangles per frame, the renderer's own CPU time (gathering the batches, and that plus handing
 // them to GL), and whole frames under Mesa's software renderer at 540x960, offscreen.
 #include <benchmark/benchmark.h>
@@ -51,12 +51,12 @@ struct Rig {
   }
 };
 
-// The demo scene, its roller joined by balls - 1 more candy balls in a crowd on the track.
-struct DemoScene {
+// The game scene, its player joined by balls - 1 more candy balls in a crowd around it.
+struct GameScene {
   std::unique_ptr<ContentLoader> content;
   std::unique_ptr<FrameLoop> loop;
 
-  explicit DemoScene(int balls) {
+  explicit GameScene(int balls) {
     registerPlatformComponents();
     fizzrun::registerGameComponents();
     content = std::make_unique<ContentLoader>(FIZZRUN_CONTENT_DIR);
@@ -64,10 +64,11 @@ struct DemoScene {
     content->attach(loop->scene());
     loop->scene().load();
     const Material* candy = assets().find<Material>("candy");
+    const Vec3 player = loop->scene().find("Player")->node().position();
     for (int i = 1; i < balls; ++i) {
       Object& ball = loop->scene().createObject("Ball");
-      ball.node().setLocalPosition(Vec3(-2.0f + 0.44f * static_cast<float>(i % 10), 0.2f,
-                                        0.5f + 0.4f * static_cast<float>(i / 10)));
+      ball.node().setLocalPosition(player + Vec3(-2.0f + 0.44f * static_cast<float>(i % 10), -0.3f,
+                                                 0.5f + 0.4f * static_cast<float>(i / 10)));
       ball.node().setLocalScale(Vec3(0.4f));
       auto& r = ball.addComponent<MeshRenderer>();
       r.mesh = PrimitiveShape::Sphere;
@@ -75,7 +76,7 @@ struct DemoScene {
       r.castsBlobShadow = true;
     }
   }
-  ~DemoScene() {
+  ~GameScene() {
     loop.reset();  // before the content its scene was built from
   }
 };
@@ -93,9 +94,9 @@ void countFrame(benchmark::State& state) {
 }
 
 // A whole frame: gathering, GL submission and the software renderer drawing it.
-void BM_DemoFrame(benchmark::State& state) {
+void BM_GameFrame(benchmark::State& state) {
   if (!ready(state)) return;
-  DemoScene scene(static_cast<int>(state.range(0)));
+  GameScene scene(static_cast<int>(state.range(0)));
   Renderer& renderer = *Rig::get().renderer;
   const UiDrawList noInterface;
   for (auto _ : state) {
@@ -104,12 +105,12 @@ void BM_DemoFrame(benchmark::State& state) {
   }
   countFrame(state);
 }
-BENCHMARK(BM_DemoFrame)->Arg(1)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameFrame)->Arg(1)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 // The renderer's CPU side: gathering and GL submission, without waiting for the drawing.
 void BM_RendererCpu(benchmark::State& state) {
   if (!ready(state)) return;
-  DemoScene scene(static_cast<int>(state.range(0)));
+  GameScene scene(static_cast<int>(state.range(0)));
   Renderer& renderer = *Rig::get().renderer;
   const UiDrawList noInterface;
   for (auto _ : state) {
@@ -124,7 +125,7 @@ BENCHMARK(BM_RendererCpu)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 // Gathering alone: batches, culling, blob shadows and lights; no GL.
 void BM_GatherBatches(benchmark::State& state) {
-  DemoScene scene(static_cast<int>(state.range(0)));
+  GameScene scene(static_cast<int>(state.range(0)));
   DrawQueue queue;
   const Camera* camera = Camera::main();
   for (auto _ : state) {

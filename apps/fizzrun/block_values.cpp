@@ -107,6 +107,13 @@ bool withField(const Data& data, std::string_view block, std::string_view field,
 
 }  // namespace
 
+bool isBlockName(const Data& data, std::string_view block) {
+  bool found = false;
+  visitBlocks([&](std::string_view blockName, auto&) { found = found || blockName == block; },
+              data);
+  return found;
+}
+
 Json blocksToJson(const Data& data) {
   Json blocks = Json::object();
   visitBlocks(

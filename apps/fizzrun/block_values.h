@@ -15,6 +15,8 @@ platform::Json blocksToJson(const Data& data);
 // One field as blocksToJson shows it, or nothing when BLOCK.FIELD names no field.
 std::optional<platform::Json> blockFieldToJson(const Data& data, std::string_view block,
                                                std::string_view field);
+// Whether a block has that type name.
+bool isBlockName(const Data& data, std::string_view block);
 // Writes a field from text read by the field's type; false with `error` otherwise.
 bool setBlockField(const Data& data, std::string_view block, std::string_view field,
                    std::string_view text, std::string& error);

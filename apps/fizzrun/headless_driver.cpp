@@ -6,6 +6,7 @@
 #include "block_values.h"
 #include "data/enum_names.h"
 #include "platform/audio/sound_log.h"
+#include "platform/content/assets.h"
 #include "platform/content/component_registry.h"
 #include "platform/content/control_binding.h"
 #include "platform/core/log.h"
@@ -146,12 +147,7 @@ HeadlessDriver::Outcome HeadlessDriver::execute(const ScriptLine& line) {
   } else if (command == "call") {
     return call(line);
   } else if (command == "set") {
-    const auto dot = w[1].find('.');
-    std::string error;
-    if (dot == std::string::npos ||
-        !setBlockField(data, std::string_view(w[1]).substr(0, dot),
-                       std::string_view(w[1]).substr(dot + 1), w[2], error))
-      return fail(line, dot == std::string::npos ? "expected BLOCK.FIELD" : error, Outcome::Bad);
+    return set(line);
   } else if (command == "expect") {
     return expect(line);
   } else if (command == "dump") {
@@ -241,46 +237,132 @@ HeadlessDriver::Outcome HeadlessDriver::screenshot(const ScriptLine& line) {
 }
 
 HeadlessDriver::Outcome HeadlessDriver::expect(const ScriptLine& line) {
-  const std::string& what = line.words[1];
-  Json expected = valueFromText(line.words[2]);
-  std::optional<Json> actual;
+  std::string what = line.words[1];
+  // A trailing .x, .y, .z or .w picks one coordinate of a vector.
+  int axis = -1;
+  if (what.size() > 2 && what[what.size() - 2] == '.') {
+    const auto at = std::string_view("xyzw").find(what.back());
+    if (at != std::string_view::npos) axis = static_cast<int>(at);
+  }
+  std::string error;
+  std::optional<Expectation> e = lookUp(what, line.words[2], error);
+  if (!e && axis >= 0) {
+    std::string wholeError;
+    const auto whole = lookUp(what.substr(0, what.size() - 2), "", wholeError);
+    if (whole && whole->actual.is_array() && static_cast<std::size_t>(axis) < whole->actual.size())
+      e = Expectation{whole->actual[static_cast<std::size_t>(axis)], valueFromText(line.words[2])};
+  }
+  if (!e) return fail(line, error, Outcome::Bad);
+  if (!valuesMatch(e->actual, e->expected))
+    return fail(line,
+                "expect " + what + ": expected " + e->expected.dump() + ", got " + e->actual.dump(),
+                Outcome::Failed);
+  return Outcome::Next;
+}
+
+std::optional<HeadlessDriver::Expectation> HeadlessDriver::lookUp(const std::string& what,
+                                                                  const std::string& text,
+                                                                  std::string& error) {
+  if (what == "Time.timeScale")
+    return Expectation{platform::floatToJson(loop_.time().timeScale), valueFromText(text)};
   const auto dot = what.find('.');
   if (dot != std::string::npos) {
     const std::string_view block = std::string_view(what).substr(0, dot);
     const std::string_view field = std::string_view(what).substr(dot + 1);
-    actual = blockFieldToJson(data, block, field);
-    // A block field's expected value reads by the field's type, as `set` reads it.
-    if (auto typed = blockValueFromText(data, block, field, line.words[2])) expected = *typed;
-  }
-  if (!actual) {
-    // PATH.FIELD: the longest prefix that names an object; FIELD is one of inspect's keys or
-    // Component.setting.
-    for (auto cut = what.rfind('.'); cut != std::string::npos && cut > 0;
-         cut = what.rfind('.', cut - 1)) {
-      const platform::Object* o = loop_.scene().find(std::string_view(what).substr(0, cut));
-      if (!o) continue;
-      const std::string field = what.substr(cut + 1);
-      const Json facts = inspect(*o);
-      const auto sub = field.find('.');
-      if (sub == std::string::npos) {
-        if (facts.contains(field) && field != "components") actual = facts[field];
-      } else {
-        for (const Json& c : facts["components"])
-          if (c["type"] == field.substr(0, sub) && c.contains(field.substr(sub + 1)))
-            actual = c[field.substr(sub + 1)];
-      }
-      if (!actual) return fail(line, "expect: " + what + " names no field", Outcome::Bad);
-      // A text setting reads as written, even when it looks like a number.
-      if (actual->is_string()) expected = line.words[2];
-      break;
+    if (std::optional<Json> value = blockFieldToJson(data, block, field)) {
+      // A block field's expected value reads by the field's type, as `set` reads it.
+      auto typed = blockValueFromText(data, block, field, text);
+      return Expectation{*value, typed ? *typed : valueFromText(text)};
     }
   }
-  if (!actual) return fail(line, "expect: " + what + " names no field or object", Outcome::Bad);
-  if (!valuesMatch(*actual, expected))
-    return fail(line,
-                "expect " + what + ": expected " + expected.dump() + ", got " + actual->dump(),
-                Outcome::Failed);
-  return Outcome::Next;
+  // PATH.FIELD: the longest prefix that names an object; FIELD is one of inspect's keys or
+  // Component.setting.
+  for (auto cut = what.rfind('.'); cut != std::string::npos && cut > 0;
+       cut = what.rfind('.', cut - 1)) {
+    const platform::Object* o = loop_.scene().find(std::string_view(what).substr(0, cut));
+    if (!o) continue;
+    const std::string field = what.substr(cut + 1);
+    const Json facts = inspect(*o);
+    std::optional<Json> value;
+    const auto sub = field.find('.');
+    if (sub == std::string::npos) {
+      if (facts.contains(field) && field != "components") value = facts[field];
+    } else {
+      for (const Json& c : facts["components"])
+        if (c["type"] == field.substr(0, sub) && c.contains(field.substr(sub + 1)))
+          value = c[field.substr(sub + 1)];
+    }
+    if (!value) {
+      error = "expect: " + what + " names no field";
+      return std::nullopt;
+    }
+    // A text setting reads as written, even when it looks like a number.
+    return Expectation{*value, value->is_string() ? Json(text) : valueFromText(text)};
+  }
+  error = "expect: " + what + " names no field or object";
+  return std::nullopt;
+}
+
+namespace {
+
+// Object references in a script's values are object paths in the running scene.
+class SceneIds : public platform::IdResolver {
+ public:
+  explicit SceneIds(platform::Scene& scene) : scene_(scene) {}
+  bool has(std::string_view id) const override { return scene_.find(id) != nullptr; }
+  bool hasComponent(std::string_view id, const platform::ComponentType& type) const override {
+    const platform::Object* o = scene_.find(id);
+    return o && platform::findComponentOfType(*o, type);
+  }
+  platform::Object* object(std::string_view id) const override { return scene_.find(id); }
+
+ private:
+  platform::Scene& scene_;
+};
+
+}  // namespace
+
+HeadlessDriver::Outcome HeadlessDriver::set(const ScriptLine& line) {
+  const std::string& what = line.words[1];
+  const std::string& text = line.words[2];
+  const auto dot = what.find('.');
+  if (dot == std::string::npos) return fail(line, "expected BLOCK.FIELD", Outcome::Bad);
+  std::string error;
+  const std::string_view head = std::string_view(what).substr(0, dot);
+  if (what == "Time.timeScale") {
+    float scale;
+    if (!platform::parseNumber(text, scale) || scale < 0)
+      return fail(line, "\"" + text + "\" is not a time scale", Outcome::Bad);
+    loop_.time().timeScale = scale;
+    return Outcome::Next;
+  }
+  if (isBlockName(data, head)) {
+    if (!setBlockField(data, head, std::string_view(what).substr(dot + 1), text, error))
+      return fail(line, error, Outcome::Bad);
+    return Outcome::Next;
+  }
+  // PATH.COMPONENT.FIELD: the longest prefix that names an object.
+  for (auto cut = what.rfind('.'); cut != std::string::npos && cut > 0;
+       cut = what.rfind('.', cut - 1)) {
+    platform::Object* o = loop_.scene().find(std::string_view(what).substr(0, cut));
+    if (!o) continue;
+    const std::string rest = what.substr(cut + 1);
+    const auto sub = rest.find('.');
+    const platform::ComponentType* type =
+        sub == std::string::npos ? nullptr
+                                 : platform::componentRegistry().find(rest.substr(0, sub));
+    platform::Component* c = type ? platform::findComponentOfType(*o, *type) : nullptr;
+    const platform::SettingField* field =
+        c && type->schema ? type->schema->field(rest.substr(sub + 1)) : nullptr;
+    if (!field) return fail(line, "set: " + what + " names no component field", Outcome::Bad);
+    const Json current = field->write(*c);
+    const Json value = current.is_string() ? Json(text) : valueFromText(text);
+    SceneIds ids(loop_.scene());
+    if (!field->read(value, *c, platform::ReadContext{ids, platform::assets(), true}, error))
+      return fail(line, "set " + what + ": " + error, Outcome::Bad);
+    return Outcome::Next;
+  }
+  return fail(line, "set: " + what + " names no block field or object", Outcome::Bad);
 }
 
 Json HeadlessDriver::dump() {

@@ -43,6 +43,15 @@ class HeadlessDriver {
   Outcome execute(const ScriptLine& line);
   Outcome fail(const ScriptLine& line, const std::string& why, Outcome outcome);
   Outcome expect(const ScriptLine& line);
+  Outcome set(const ScriptLine& line);
+  // The value `what` names and `text` read as that value's type; nothing, with `error` filled,
+  // when `what` names nothing.
+  struct Expectation {
+    platform::Json actual;
+    platform::Json expected;
+  };
+  std::optional<Expectation> lookUp(const std::string& what, const std::string& text,
+                                    std::string& error);
   Outcome call(const ScriptLine& line);
   Outcome click(const ScriptLine& line);
   Outcome screenshot(const ScriptLine& line);

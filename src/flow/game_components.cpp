@@ -3,20 +3,23 @@
 #include "analytics/attribution_manager.h"
 #include "analytics/sdk_manager.h"
 #include "data/data_manager.h"
-#include "flow/demo_round.h"
+#include "flow/game_state_manager.h"
+#include "level/level_behvaior.h"
 #include "platform/content/component_registry.h"
+#include "run/player_behavior.h"
+#include "run/player_controller.h"
 
 namespace fizzrun {
 
 void registerGameComponents() {
   platform::ComponentRegistry& r = platform::componentRegistry();
-  if (r.find("DemoDirector")) return;
+  if (r.find("GameStateManager")) return;
   r.add<AttributionManager>("AttributionManager");
   r.add<DataManager>("DataManager");
-  r.add<DemoDirector>("DemoDirector");
-  r.add<DemoGate>("DemoGate");
-  r.add<DemoRecorder>("DemoRecorder");
-  r.add<DemoRoller>("DemoRoller");
+  r.add<GameStateManager>("GameStateManager");
+  r.add<LevelBehvaior>("LevelBehvaior");
+  r.add<PlayerBehavior>("PlayerBehavior");
+  r.add<PlayerController>("PlayerController");
   r.add<SDKManager>("SDKManager");
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/content/component_registry.h"
 #include "platform/content/content_loader.h"
+#include "platform/ui/active_switch.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
@@ -16,6 +17,7 @@ namespace platform {
 void registerUiComponents() {
   ComponentRegistry& r = componentRegistry();
   if (r.find("Canvas")) return;
+  r.add<ActiveSwitch>("ActiveSwitch");
   r.add<Button>("Button");
   r.add<Canvas>("Canvas");
   r.add<Image>("Image");

@@ -1,0 +1,81 @@
+#include "flow/game_state_manager.h"
+
+#include "platform/scene/object.h"
+#include "platform/scene/scene.h"
+#include "platform/services/haptics.h"
+
+namespace fizzrun {
+
+using GameDataTypes::GameState;
+
+GameStateManager* GameStateManager::instance = nullptr;
+
+platform::Event<GameDataTypes::MintVariants>& GameStateManager::mintChangedEvent() {
+  static platform::Event<GameDataTypes::MintVariants> event;
+  return event;
+}
+
+platform::Event<GameDataTypes::ColaVariants>& GameStateManager::colaChangedEvent() {
+  static platform::Event<GameDataTypes::ColaVariants> event;
+  return event;
+}
+
+platform::Event<>& GameStateManager::storeUpdateEvent() {
+  static platform::Event<> event;
+  return event;
+}
+
+platform::Event<float>& GameStateManager::diamondsChangedEvent() {
+  static platform::Event<float> event;
+  return event;
+}
+
+void GameStateManager::describe(platform::Schema<GameStateManager>& s) {
+  s.setting("diamondUnlockPrice", &GameStateManager::diamondUnlockPrice);
+  s.operation("SetState",
+              static_cast<void (GameStateManager::*)(int)>(&GameStateManager::SetState));
+  s.operation("playGame", &GameStateManager::playGame);
+  s.operation("RestartState", &GameStateManager::RestartState);
+  s.operation("nextLevelState", &GameStateManager::nextLevelState);
+}
+
+void GameStateManager::onCreate() { instance = this; }
+
+void GameStateManager::onDestroy() {
+  if (instance == this) instance = nullptr;
+}
+
+void GameStateManager::SetState(GameState state) {
+  data.GameStateData().currentState = state;
+  // With the state None the candy droppers drop again; they come with the dispenser.
+}
+
+void GameStateManager::SetState(int state) {
+  SetState(static_cast<GameState>(state));
+  data.ControllerData().isPointerOverMarket = false;
+}
+
+void GameStateManager::playGame() { data.GameStateData().currentState = GameState::Gameplay; }
+
+void GameStateManager::RestartState(int type) {
+  SetState(GameState::Restart);
+  if (type != 0) {
+    data.ControllerData().isPointerOverMarket = false;
+    // The interface's panels are renewed here too, once the interface exists.
+    scheduleCall("ReloadScene", 0.1f, &GameStateManager::ReloadScene);
+  } else {
+    startRoutine("SetStateAfterSeconds", SetStateAfterSeconds(GameState::Gameplay, 0.2f));
+  }
+  platform::haptics().impact(platform::HapticImpact::Light);
+}
+
+platform::Routine GameStateManager::SetStateAfterSeconds(GameState state, float delay) {
+  co_await platform::seconds(delay);
+  SetState(state);
+}
+
+void GameStateManager::ReloadScene() { object().scene().requestReload(); }
+
+void GameStateManager::nextLevelState() { data.EffectData().acClick = true; }
+
+}  // namespace fizzrun

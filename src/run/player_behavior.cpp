@@ -1,0 +1,237 @@
+#include "run/player_behavior.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "platform/core/log.h"
+#include "platform/core/random.h"
+#include "platform/loop/time.h"
+#include "platform/scene/node.h"
+#include "platform/scene/object.h"
+#include "platform/scene/scene.h"
+#include "platform/services/haptics.h"
+
+namespace fizzrun {
+
+using GameDataTypes::GameState;
+using platform::Vec3;
+
+namespace {
+// The progress marker measures the way to this z, the same for every level.
+constexpr float kProgressEndZ = 36.5f;
+// How far above its authored place the bottle hangs until the player comes near.
+constexpr float kBottleLift = 25.0f;
+}  // namespace
+
+PlayerBehavior* PlayerBehavior::instance = nullptr;
+
+void PlayerBehavior::describe(platform::Schema<PlayerBehavior>& s) {
+  s.setting("speed", &PlayerBehavior::speed);
+  s.setting("xMoveMultiplier", &PlayerBehavior::xMoveMultiplier);
+  s.setting("xMoveCap", &PlayerBehavior::xMoveCap);
+  s.setting("jumpSpeed", &PlayerBehavior::jumpSpeed);
+  s.setting("jumpHeight", &PlayerBehavior::jumpHeight);
+  s.setting("timeResumeSpeed", &PlayerBehavior::timeResumeSpeed);
+  s.setting("fallGrav", &PlayerBehavior::fallGrav);
+  s.setting("progressPip", &PlayerBehavior::progressPip);
+  s.setting("bombShow", &PlayerBehavior::bombShow);
+  s.setting("colaBottle", &PlayerBehavior::colaBottle);
+  s.setting("jumpTargetPos", &PlayerBehavior::jumpTargetPos);
+  s.setting("levels", &PlayerBehavior::levels);
+  s.setting("levelRandFloor", &PlayerBehavior::levelRandFloor);
+  s.state("zDiff", &PlayerBehavior::zDiff);
+  s.state("origPos", &PlayerBehavior::origPos);
+  s.state("origRot", &PlayerBehavior::origRot);
+  s.state("isAutopilot", &PlayerBehavior::isAutopilot);
+  s.state("isAutopilotTransitioningOut", &PlayerBehavior::isAutopilotTransitioningOut);
+  s.state("storedX", &PlayerBehavior::storedX);
+  s.state("lerpAmount", &PlayerBehavior::lerpAmount);
+  s.state("activeLevel", &PlayerBehavior::activeLevel);
+  s.operation("BumpKill", &PlayerBehavior::BumpKill);
+  s.operation("Fell", &PlayerBehavior::Fell);
+}
+
+void PlayerBehavior::onCreate() {
+  instance = this;
+  SpawnLevel();
+  if (!activeLevel || !activeLevel->playerStart) return;
+  // Stand on the level's start line; the camera reads how far that was.
+  const Vec3 p = node().position();
+  zDiff = p.z - activeLevel->playerStart->position().z;
+  node().setPosition(Vec3(p.x, p.y, p.z - zDiff));
+}
+
+void PlayerBehavior::SpawnLevel() {
+  const LevelData& level = data.LevelData();
+  platform::log::debug("Spawn Level continousLevel: " + std::to_string(level.continousLevel));
+  platform::log::debug("Spawn Level currentLevel: " + std::to_string(level.currentLevel));
+  const int count = static_cast<int>(levels.size());
+  if (count == 0) {
+    platform::log::error("PlayerBehavior: no level layouts to build");
+    return;
+  }
+  const int index = level.currentLevel < count ? level.currentLevel
+                                               : platform::rng().range(levelRandFloor - 1, count);
+  const platform::Template* chosen = levels[static_cast<std::size_t>(index)].get();
+  if (!chosen) return;
+  platform::Object& built = object().scene().instantiate(*chosen, nullptr);
+  activeLevel = built.getComponent<LevelBehvaior>();
+}
+
+void PlayerBehavior::onSetUp() {
+  if (progressPip) {
+    progressPipOrigPos = progressPip->anchoredPosition;
+    platform::Node* label = progressPip->node().child(0);
+    if (platform::Text* text = label ? label->object().getComponent<platform::Text>() : nullptr)
+      text->text = std::to_string(data.LevelData().continousLevel + 1);
+  }
+  if (colaBottle) {
+    colaOrigPos = colaBottle->position();
+    colaLiftedPos = colaOrigPos + Vec3(0.0f, kBottleLift, 0.0f);
+    colaBottle->setPosition(colaLiftedPos);
+  }
+  origPos = node().position();
+  origRot = node().rotation();
+  data.PlayerData().speed = speed;
+  data.PlayerData().origSpeed = speed;
+  // The level manager's set-up, which runs before this one, paused time.
+  platform::time().timeScale = 1.0f;
+  data.PlayerData().playerBalls = 1;
+  lastAmountOfBombs = 1;
+}
+
+void PlayerBehavior::onStep() {
+  const int balls = data.PlayerData().playerBalls;
+  switch (data.GameStateData().currentState) {
+    case GameState::MainMenu:
+      if (bombShow) bombShow->text = std::to_string(balls);
+      break;
+    case GameState::Gameplay:
+      RunAndSteer();
+      if (bombShow) bombShow->text = std::to_string(balls);
+      LowerBottle();
+      MoveProgressPip();
+      break;
+    case GameState::Jump:
+      JumpMovement();
+      break;
+    case GameState::GameOver:
+    case GameState::LevelClear:
+      RecoverTimeScale();
+      break;
+    default:
+      break;
+  }
+  data.PlayerData().currentPlayerPos = node().position();
+}
+
+float PlayerBehavior::DragTargetX() {
+  const float target = storedX + data.PlayerData().PosDiff * xMoveMultiplier;
+  // The upper limit is tested first; with a negative cap both limits cannot hold.
+  if (target > origPos.x + xMoveCap) return origPos.x + xMoveCap;
+  if (target < origPos.x - xMoveCap) return origPos.x - xMoveCap;
+  return target;
+}
+
+void PlayerBehavior::RunAndSteer() {
+  platform::Node& n = node();
+  n.translate(Vec3(0.0f, 0.0f, 1.0f) * (data.PlayerData().speed * platform::time().deltaTime));
+  Vec3 p = n.position();
+  // The autopilot moves are steps per frame, not per second.
+  const float autopilotStep = xMoveMultiplier / 100.0f;
+  if (isAutopilotTransitioningOut) {
+    if (storedX == kNoDrag) storedX = p.x;
+    n.setPosition(platform::moveTowards(p, Vec3(DragTargetX(), p.y, p.z), autopilotStep));
+  } else if (isAutopilot) {
+    n.setPosition(platform::moveTowards(p, Vec3(0.0f, p.y, p.z), autopilotStep));
+  } else if (data.PlayerData().isMouseDown) {
+    if (storedX == kNoDrag) storedX = p.x;
+    p.x = DragTargetX();
+    n.setPosition(p);
+  } else {
+    storedX = kNoDrag;
+  }
+}
+
+void PlayerBehavior::LowerBottle() {
+  if (!colaBottle) return;
+  const float d = std::abs(node().position().z - colaOrigPos.z);
+  const float t = platform::clamp01(platform::smoothStep(0.0f, 1.0f, (d - 10.0f) / 20.0f));
+  colaBottle->setPosition(platform::lerp(colaOrigPos, colaLiftedPos, t));
+}
+
+void PlayerBehavior::MoveProgressPip() {
+  if (!progressPip || !activeLevel || !activeLevel->playerStart) return;
+  const float d0 = std::abs(activeLevel->playerStart->position().z - kProgressEndZ);
+  const float d = std::abs(node().position().z - kProgressEndZ);
+  const float t = platform::clamp01(d / d0);
+  const float ox = progressPipOrigPos.x;
+  progressPip->anchoredPosition = platform::Vec2(2.0f * ox * t - ox, progressPipOrigPos.y);
+}
+
+void PlayerBehavior::JumpMovement() {
+  if (bombShow) {
+    platform::Node* parent = bombShow->node().parent();
+    if (platform::Node* holder = parent ? parent->parent() : nullptr)
+      holder->object().setActive(false);
+  }
+  const Vec3 target = jumpTargetPos ? jumpTargetPos->position() : jumpStartPos;
+  Vec3 p = platform::lerp(jumpStartPos, target, lerpAmount);
+  // A hop: up by jumpHeight at mid-jump and down again at the end.
+  const float u = lerpAmount <= 0.5f ? 2.0f * lerpAmount : 1.0f - 2.0f * (lerpAmount - 0.5f);
+  p.y += platform::smoothStep(0.0f, jumpHeight, u);
+  node().setPosition(p);
+  lerpAmount += jumpSpeed * platform::time().deltaTime;
+  if (lerpAmount > 1.0f) {
+    // The detonation sequence starts here once it exists; the position set above used the
+    // progress before the increment, so the player stops just short of the target.
+    data.GameStateData().currentState = GameState::Wait;
+  }
+}
+
+void PlayerBehavior::RecoverTimeScale() {
+  platform::Time& t = platform::time();
+  t.timeScale = std::min(1.0f, t.timeScale + timeResumeSpeed * t.deltaTime);
+}
+
+void PlayerBehavior::onTriggerEnter(platform::Object& other) {
+  if (other.tag() == "Bomb Jump Trigger") {
+    data.GameStateData().currentState = GameState::Jump;
+    jumpStartPos = node().position();
+    lerpAmount = 0.0f;
+  } else if (other.tag() == "AutopilotTrigger") {
+    isAutopilot = true;
+  }
+}
+
+void PlayerBehavior::BumpKill() {
+  data.PlayerData().forceMult = 0.0f;
+  data.GameStateData().currentState = GameState::GameOver;
+  platform::haptics().impact(platform::HapticImpact::Medium);
+}
+
+void PlayerBehavior::Fell(Vec3 goal) {
+  const Vec3 direction = goal - node().position();
+  data.PlayerData().forceMult = 0.0f;
+  data.GameStateData().currentState = GameState::GameOver;
+  startRoutine("Falling", Falling(direction));
+  platform::haptics().impact(platform::HapticImpact::Medium);
+}
+
+platform::Routine PlayerBehavior::Falling(Vec3 direction) {
+  // Not normalised: the first move has the length of the horizontal direction.
+  Vec3 v(direction.x, 0.0f, direction.z);
+  while (true) {
+    const float dt = platform::time().deltaTime;
+    node().translate(v * (speed * dt));
+    v = platform::rotateTowards(v, Vec3(0.0f, -1.0f, 0.0f), fallGrav * dt, 360.0f);
+    co_await platform::nextFrame();
+  }
+}
+
+void PlayerBehavior::onDestroy() {
+  if (instance == this) instance = nullptr;
+}
+
+}  // namespace fizzrun
