@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds and tests fizzrun: the release preset, then the asan preset
-# (AddressSanitizer + UndefinedBehaviorSanitizer). Exits non-zero and names the
-# failing stage on any failure.
+# Builds and tests fizzrun: the release preset, the web preset (WebAssembly, played
+# in headless Chromium by tests/web), then the asan preset (AddressSanitizer +
+# UndefinedBehaviorSanitizer). Exits non-zero and names the failing stage on any
+# failure.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -22,6 +23,9 @@ run_stage "setup"                 scripts/setup.sh
 run_stage "configure release"     cmake --preset release
 run_stage "build release"         cmake --build --preset release -j"$jobs"
 run_stage "test release"          ctest --preset release -j"$jobs"
+run_stage "configure web"         cmake --preset web
+run_stage "build web"             cmake --build --preset web -j"$jobs"
+run_stage "test web"              tests/web/run.sh
 run_stage "configure asan"        cmake --preset asan
 run_stage "build asan"            cmake --build --preset asan -j"$jobs"
 # The asan test preset sets intercept_tls_get_addr=0: GCC 12's sanitizer runtime misreads the GL

@@ -20,8 +20,13 @@
 #include "platform/storage/key_value_store.h"
 #include "platform/ui/ui_system.h"
 #include "platform/window/display.h"
-#include "platform/window/rumble_sdl.h"
 #include "windowed_game.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/window/web_rumble.h"
+#include "web_hooks.h"
+#else
+#include "platform/window/rumble_sdl.h"
+#endif
 
 namespace {
 
@@ -62,7 +67,12 @@ int play(const fizzrun::Options& options, std::chrono::steady_clock::time_point 
     return 2;
   }
   platform::setSaveDirectory(saveDir);
+#ifdef __EMSCRIPTEN__
+  // The page's storage outlives the visit; the browser's save directory holds only this visit.
+  platform::installKeyValueStore(platform::openBrowserStore("fizzrun"));
+#else
   platform::installKeyValueStore(platform::openSqliteStore(saveDir + "/progress.db"));
+#endif
   const std::string logFile = options.logFile.empty() ? saveDir + "/fizzrun.log" : options.logFile;
   if (!platform::log::openFile(logFile))
     std::cerr << "fizzrun: cannot write the log " << logFile << '\n';
@@ -107,7 +117,11 @@ int play(const fizzrun::Options& options, std::chrono::steady_clock::time_point 
   // Headless runs have no sound device and nothing to rumble; their requests are recorded.
   platform::audioOutput().open(headless ? platform::AudioMode::Silent
                                         : platform::AudioMode::Device);
+#ifdef __EMSCRIPTEN__
+  if (!headless) platform::haptics().setRumbleBackend(platform::makeVibrationRumble());
+#else
   if (!headless) platform::haptics().setRumbleBackend(platform::makeControllerRumble());
+#endif
   platform::FrameLoop loop;
   if (windowed) windowed->installEvents(loop);
   loop.addBeforeFrame([] { platform::input().beginFrame(); });
@@ -118,6 +132,9 @@ int play(const fizzrun::Options& options, std::chrono::steady_clock::time_point 
 
   fizzrun::HeadlessDriver driver(loop, options.frameTime);
   if (windowed) driver.attachWindow(windowed->driverWindow());
+#ifdef __EMSCRIPTEN__
+  fizzrun::exposeToPage(driver);
+#endif
   int status = driver.run(script);
   if (status == 0 && windowed) {
     // After the script the player takes over, until the window closes.

@@ -3,6 +3,13 @@
 #include <algorithm>
 #include <thread>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include <cmath>
+#include <functional>
+#endif
+
 #include "platform/core/log.h"
 #include "platform/loop/frame_loop.h"
 #include "platform/render/screenshot.h"
@@ -17,6 +24,11 @@ constexpr float kLongestFrame = 0.25f;
 double secondsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
+
+#ifdef __EMSCRIPTEN__
+std::function<void()> webFrame;
+void runWebFrame() { webFrame(); }
+#endif
 }  // namespace
 
 std::unique_ptr<WindowedGame> WindowedGame::open(const Settings& settings, std::string& why) {
@@ -63,7 +75,12 @@ void WindowedGame::afterFrame() {
   const platform::FramePace pace =
       platform::framePace(t.targetFrameRate, t.vSyncCount, platform::refreshRate());
   const bool shooting = !settings_.screenshot.empty();
+#ifdef __EMSCRIPTEN__
+  // The browser runs frames on its display's refreshes: the pace in whole refreshes.
+  window_->setSwapInterval(static_cast<int>(std::lround(pace.seconds * platform::refreshRate())));
+#else
   window_->setSwapInterval(shooting ? 0 : pace.swapInterval);
+#endif
   const bool shotDue = shooting && !shotTaken_ && t.frameCount >= settings_.atFrame;
   if (!window_->minimised() || shotDue) {
     const glm::ivec2 size = window_->pixelSize();
@@ -91,20 +108,36 @@ void WindowedGame::afterFrame() {
       shotTaken_ = true;
     }
   }
+#ifndef __EMSCRIPTEN__
   if (shooting) return;
   const double wait = pacer_.waitAfterFrame(secondsSince(settings_.started), pace.seconds);
   if (wait > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+#endif
 }
 
 void WindowedGame::play(platform::FrameLoop& loop, int frames) {
   const bool shooting = !settings_.screenshot.empty();
-  auto last = std::chrono::steady_clock::now();
-  for (int ran = 0; !finished() && (frames < 0 || ran < frames); ++ran) {
+  auto frame = [this, &loop, shooting, last = std::chrono::steady_clock::now()]() mutable {
     const auto now = std::chrono::steady_clock::now();
     const float real = std::chrono::duration<float>(now - last).count();
     last = now;
     loop.runFrame(shooting ? settings_.frameTime : std::clamp(real, 0.0f, kLongestFrame));
-  }
+  };
+#ifdef __EMSCRIPTEN__
+  // The browser calls each frame, so this never returns: what the caller holds on its stack stays
+  // as it is while the page plays.
+  webFrame = [this, frame, frames, ran = 0]() mutable {
+    if (finished() || (frames >= 0 && ran >= frames)) {
+      emscripten_cancel_main_loop();
+      return;
+    }
+    ++ran;
+    frame();
+  };
+  emscripten_set_main_loop(runWebFrame, 0, true);
+#else
+  for (int ran = 0; !finished() && (frames < 0 || ran < frames); ++ran) frame();
+#endif
 }
 
 }  // namespace fizzrun

@@ -39,6 +39,7 @@ class WindowedGame {
 
   // Frames until the window is closed, the screenshot is written, or `frames` more have run (-1:
   // no limit): in real time, or at the fixed frame time in a screenshot run (as fast as they go).
+  // In the browser the page's refreshes run the frames and this never returns.
   void play(platform::FrameLoop& loop, int frames);
 
   bool closed() const { return window_->closed(); }

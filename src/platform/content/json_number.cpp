@@ -1,8 +1,9 @@
 #include "platform/content/json_number.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
+
+#include "platform/core/float_text.h"
 
 namespace platform {
 
@@ -10,11 +11,8 @@ Json floatToJson(float value) {
   if (!std::isfinite(value)) return Json(nullptr);
   if (value == std::trunc(value) && std::fabs(value) < 1e15f)
     return Json(static_cast<std::int64_t>(value));
-  char buffer[32];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  *result.ptr = '\0';
   // The double nearest to the shortest decimal prints back as that same decimal.
-  return Json(std::strtod(buffer, nullptr));
+  return Json(std::strtod(shortestText(value).c_str(), nullptr));
 }
 
 bool jsonToFloat(const Json& j, float& out) {

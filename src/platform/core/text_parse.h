@@ -3,15 +3,21 @@
 // the value.
 #include <charconv>
 #include <string_view>
+#include <type_traits>
 
+#include "platform/core/float_text.h"
 #include "platform/core/math.h"
 
 namespace platform {
 
 template <class T>
 bool parseNumber(std::string_view text, T& out) {
-  const auto r = std::from_chars(text.data(), text.data() + text.size(), out);
-  return r.ec == std::errc() && r.ptr == text.data() + text.size();
+  if constexpr (std::is_floating_point_v<T>) {
+    return parseFloating(text, out);
+  } else {
+    const auto r = std::from_chars(text.data(), text.data() + text.size(), out);
+    return r.ec == std::errc() && r.ptr == text.data() + text.size();
+  }
 }
 
 // "x,y,z"

@@ -1,10 +1,13 @@
 #pragma once
 // The event analytics client: named events with one text parameter, and a start-up check that the
-// services it needs are present on the device. The check completes on the client's own thread.
+// services it needs are present on the device. The check completes on the client's own thread; in
+// the browser, which gives the game one thread, in a task of its own after the caller's.
 #include <functional>
 #include <string>
 #include <string_view>
+#ifndef __EMSCRIPTEN__
 #include <thread>
+#endif
 
 namespace platform {
 
@@ -19,7 +22,8 @@ struct AppHandle {
 
 class EventAnalytics {
  public:
-  // Runs on the check's thread, never on the main loop.
+  // Runs on the check's thread, never on the main loop; in the browser on the one thread, but never
+  // inside the call that started the check.
   using DependencyCheckDone = std::function<void(DependencyStatus, const AppHandle&)>;
 
   EventAnalytics() = default;
@@ -41,7 +45,12 @@ class EventAnalytics {
   void reset();  // as at the start of a run (tests)
 
  private:
+#ifdef __EMSCRIPTEN__
+  static void completeDeferred(void* client);
+  std::function<void()> pending_;  // the completion, until its task (or a wait) runs it
+#else
   std::thread check_;
+#endif
   DependencyStatus outcome_ = DependencyStatus::Available;
 };
 

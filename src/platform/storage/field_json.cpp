@@ -1,8 +1,8 @@
 #include "platform/storage/field_json.h"
 
-#include <charconv>
 #include <cmath>
 
+#include "platform/core/float_text.h"
 #include "platform/scene/object.h"
 
 namespace platform::field_json {
@@ -22,9 +22,7 @@ void write(std::string& out, float v) {
     out += "null";  // JSON has no infinities; reading it back keeps the field as it was
     return;
   }
-  char text[32];
-  const auto end = std::to_chars(text, text + sizeof text, v).ptr;
-  out.append(text, end);
+  out += shortestText(v);
 }
 
 void write(std::string& out, const Vec3& v) {

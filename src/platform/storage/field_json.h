@@ -16,8 +16,8 @@ namespace platform {
 
 namespace field_json {
 
-// Each write appends the field's JSON text. Floats go through std::to_chars, which gives the
-// shortest text that reads back to the same 32-bit value.
+// Each write appends the field's JSON text. Floats are written as the shortest text that reads
+// back to the same 32-bit value (shortestText).
 void write(std::string& out, bool v);
 void write(std::string& out, std::int32_t v);
 void write(std::string& out, float v);

@@ -1,6 +1,6 @@
 #pragma once
-// The device's store of texts by key. The desktop keeps it in SQLite under the save directory;
-// the web build will put the same two calls on the browser's storage.
+// The device's store of texts by key. The desktop keeps it in SQLite under the save directory
+// (sqlite_store.cpp); the web build keeps it in the browser's local storage (web_store.cpp).
 #include <memory>
 #include <string>
 #include <string_view>
@@ -19,7 +19,12 @@ class KeyValueStore {
 // Opens (or creates) the SQLite store at `path`. A file that cannot be opened or is not a
 // database is moved aside under a time-stamped name with one error line, and a fresh store is
 // started; if even that fails, the store lives in memory for this run.
+// Desktop builds only.
 std::unique_ptr<KeyValueStore> openSqliteStore(const std::string& path);
+// The web build only: the page's local storage, every key under `prefix` + "/", which outlives
+// reloads and browser restarts. Without local storage (blocked by the browser) it says so in one
+// error line and the store lives in memory for this visit.
+std::unique_ptr<KeyValueStore> openBrowserStore(const std::string& prefix);
 // A store that forgets everything when the app ends (tests, or no writable save directory).
 std::unique_ptr<KeyValueStore> makeMemoryStore();
 

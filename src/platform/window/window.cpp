@@ -88,7 +88,7 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& 
 }
 
 Window::Window(std::unique_ptr<Handles> handles, const WindowOptions& options)
-    : sdl_(std::move(handles)) {
+    : handles_(std::move(handles)) {
   if (options.safeArea) {
     const glm::ivec2 size = pixelSize();
     const float w = static_cast<float>(size.x), h = static_cast<float>(size.y);
@@ -99,14 +99,14 @@ Window::Window(std::unique_ptr<Handles> handles, const WindowOptions& options)
 }
 
 Window::~Window() {
-  SDL_GL_MakeCurrent(sdl_->window, nullptr);
-  SDL_GL_DeleteContext(sdl_->context);
-  SDL_DestroyWindow(sdl_->window);
+  SDL_GL_MakeCurrent(handles_->window, nullptr);
+  SDL_GL_DeleteContext(handles_->context);
+  SDL_DestroyWindow(handles_->window);
 }
 
 glm::ivec2 Window::pixelSize() const {
   int w = 0, h = 0;
-  SDL_GL_GetDrawableSize(sdl_->window, &w, &h);
+  SDL_GL_GetDrawableSize(handles_->window, &w, &h);
   return {std::max(w, 1), std::max(h, 1)};
 }
 
@@ -124,7 +124,7 @@ void Window::refreshDisplay() {
                      safeAreaShare_->height * h};
   }
   SDL_DisplayMode mode;
-  const int display = SDL_GetWindowDisplayIndex(sdl_->window);
+  const int display = SDL_GetWindowDisplayIndex(handles_->window);
   if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
     info.refreshRate = static_cast<float>(mode.refresh_rate);
   setDisplay(info);
@@ -133,7 +133,7 @@ void Window::refreshDisplay() {
 // Pixel centres, origin at the lower left; SDL counts in window units from the top.
 Vec2 Window::pointerPixels(int x, int y) const {
   int w = 1, h = 1;
-  SDL_GetWindowSize(sdl_->window, &w, &h);
+  SDL_GetWindowSize(handles_->window, &w, &h);
   const glm::ivec2 pixels = pixelSize();
   const float sx = static_cast<float>(pixels.x) / static_cast<float>(std::max(w, 1));
   const float sy = static_cast<float>(pixels.y) / static_cast<float>(std::max(h, 1));
@@ -226,11 +226,11 @@ void Window::setSwapInterval(int interval) {
                ")");
 }
 
-void Window::swapBuffers() { SDL_GL_SwapWindow(sdl_->window); }
+void Window::swapBuffers() { SDL_GL_SwapWindow(handles_->window); }
 
 void Window::toggleFullscreen() {
-  const bool full = (SDL_GetWindowFlags(sdl_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-  SDL_SetWindowFullscreen(sdl_->window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  const bool full = (SDL_GetWindowFlags(handles_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  SDL_SetWindowFullscreen(handles_->window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   refreshDisplay();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// The desktop window (SDL2) with its OpenGL ES 3.0 context, and the events it hands to the game:
-// pointer and keys to input(), focus and minimising to the pause hook, closing to the quit hook.
-// The only place SDL is used; the game sees the results through input() and display.h.
+// The game's window with its OpenGL ES 3.0 context, and the events it hands to the game: pointer
+// and keys to input(), focus and minimising to the pause hook, closing to the quit hook. On the
+// desktop an SDL2 window (window.cpp, the only place SDL is used); in the browser the page's canvas
+// with WebGL2 (web_window.cpp). The game sees the results through input() and display.h.
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,7 +15,8 @@ namespace platform {
 class FrameLoop;
 
 struct WindowOptions {
-  int width = 540;  // in the desktop's units; a high-DPI display gives more pixels
+  // In the desktop's units; a high-DPI display gives more pixels. The page sizes the browser's.
+  int width = 540;
   int height = 960;
   // An emulated notch: the safe area in pixels of the window as it opens (origin lower left).
   // It scales with the window when resized.
@@ -27,14 +29,15 @@ struct WindowOptions {
 class Window {
  public:
   // Opens the window with its GL context current, or returns nothing and says why (no display, no
-  // video device, no OpenGL ES 3.0). SDL_VIDEODRIVER=offscreen draws without a display.
+  // video device, no OpenGL ES 3.0 or WebGL2). SDL_VIDEODRIVER=offscreen draws without a display.
   static std::unique_ptr<Window> open(const WindowOptions& options, std::string& why);
   ~Window();
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
 
   // Hands every pending event on. Closing the window sends the quit hook once; after it closed()
-  // is true. Pause is sent when the window loses focus or is minimised, resume when it is back.
+  // is true. Pause is sent when the window loses focus or is minimised (the page is hidden), resume
+  // when it is back.
   void handleEvents(FrameLoop& loop);
   bool closed() const { return closed_; }
   bool minimised() const { return minimised_; }
@@ -52,7 +55,7 @@ class Window {
   Vec2 pointerPixels(int x, int y) const;
   void setPaused(FrameLoop& loop, bool paused);
 
-  std::unique_ptr<Handles> sdl_;
+  std::unique_ptr<Handles> handles_;
   std::optional<ScreenRect> safeAreaShare_;  // the emulated safe area as shares of the size
   int swapInterval_ = -2;                    // not set yet
   bool closed_ = false;

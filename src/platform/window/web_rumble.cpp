@@ -1,0 +1,26 @@
+#include "platform/window/web_rumble.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+
+namespace platform {
+namespace {
+
+// clang-format off
+// The browser refuses (false) without a vibration motor, or before the page was first touched.
+EM_JS(int, vibrate, (int milliseconds), {
+  return typeof navigator.vibrate === 'function' && navigator.vibrate(milliseconds) ? 1 : 0;
+});
+// clang-format on
+
+class VibrationRumble : public RumbleBackend {
+ public:
+  bool rumble(const Rumble& r) override { return vibrate(std::max(r.milliseconds, 0)) != 0; }
+};
+
+}  // namespace
+
+std::unique_ptr<RumbleBackend> makeVibrationRumble() { return std::make_unique<VibrationRumble>(); }
+
+}  // namespace platform

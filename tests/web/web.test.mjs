@@ -1,0 +1,300 @@
+// The web build played in Debian's Chromium, headless with SwiftShader's WebGL2, as a phone: a
+// touch screen at twice the CSS pixels. The page is served from build/web (FIZZRUN_WEB_DIR) on
+// 127.0.0.1; the game is driven only by touches, and read through the page's window.fizzrun.
+import { after, before, test } from 'node:test';
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import http from 'node:http';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const webDir = path.resolve(process.env.FIZZRUN_WEB_DIR || path.join(here, '../../build/web'));
+const browserPath = process.env.CHROMIUM || '/usr/bin/chromium';
+const phone = { viewport: { width: 360, height: 640 }, deviceScaleFactor: 2 };
+
+const types = {
+  '.html': 'text/html; charset=utf-8',
+  '.js': 'text/javascript',
+  '.wasm': 'application/wasm',
+  '.data': 'application/octet-stream',
+};
+
+function serve(root) {
+  const server = http.createServer((request, response) => {
+    const name = decodeURIComponent(new URL(request.url, 'http://page').pathname);
+    const file = path.join(root, name.endsWith('/') ? name + 'index.html' : name);
+    if (!file.startsWith(root + path.sep)) {
+      response.writeHead(403).end();
+      return;
+    }
+    fs.readFile(file, (error, body) => {
+      if (error) {
+        response.writeHead(404).end();
+        return;
+      }
+      response.writeHead(200, { 'content-type': types[path.extname(file)] || 'application/octet-stream' });
+      response.end(body);
+    });
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+// A fresh profile each run; the same one again is the browser restarted.
+function launch(profile) {
+  return chromium.launchPersistentContext(profile, {
+    executablePath: browserPath,
+    headless: true,
+    args: [
+      '--no-sandbox',
+      '--disable-quic',
+      '--no-first-run',
+      '--disable-background-networking',
+      '--disable-component-update',
+      '--disable-sync',
+      '--enable-unsafe-swiftshader',
+      '--autoplay-policy=no-user-gesture-required',
+    ],
+    ...phone,
+    hasTouch: true,
+    isMobile: true,
+  });
+}
+
+let server;
+let url;
+let profile;
+let context;
+let page;
+let cdp;
+const pageErrors = [];
+
+async function openPage() {
+  page = context.pages()[0] || (await context.newPage());
+  page.on('pageerror', (error) => pageErrors.push(error.message));
+  page.on('console', (message) => {
+    if (message.type() === 'error' && /abort|exception/i.test(message.text()))
+      pageErrors.push(message.text());
+  });
+  cdp = await context.newCDPSession(page);
+}
+
+// Until the first frame is on screen and the scene has set up: the menu waits for a tap.
+async function untilFirstFrame() {
+  await page.waitForFunction(() => window.fizzrun && fizzrun.firstFrameMs !== null, null, {
+    timeout: 60_000,
+  });
+  await page.waitForFunction(() => fizzrun.dump().frame >= 5);
+}
+
+const dump = () => page.evaluate(() => fizzrun.dump());
+const inspect = (name) => page.evaluate((n) => fizzrun.inspect(n), name);
+const script = (lines) => page.evaluate((l) => fizzrun.script(l), lines);
+const component = (report, type) => report.components.find((c) => c.type === type);
+
+// CSS pixels on the page of a point in the game's screen pixels (origin at the lower left).
+async function pagePoint([x, y]) {
+  return page.evaluate(
+    ([px, py]) => {
+      const canvas = document.getElementById('canvas');
+      const box = canvas.getBoundingClientRect();
+      return {
+        x: box.left + (px * box.width) / canvas.width,
+        y: box.top + ((canvas.height - py) * box.height) / canvas.height,
+      };
+    },
+    [x, y],
+  );
+}
+
+async function touch(type, points) {
+  await cdp.send('Input.dispatchTouchEvent', {
+    type,
+    touchPoints: points.map((p) => ({ x: p.x, y: p.y, id: 1 })),
+  });
+}
+
+// What the screenshot shows, counted in the page: colours in steps of 16 per channel, the
+// commonest one's share, and how much of a region is the Start button's orange.
+async function pictureStats(png, region) {
+  return page.evaluate(
+    async ({ data, region }) => {
+      const image = new Image();
+      image.src = 'data:image/png;base64,' + data;
+      await image.decode();
+      const canvas = new OffscreenCanvas(image.width, image.height);
+      const g = canvas.getContext('2d');
+      g.drawImage(image, 0, 0);
+      const pixels = g.getImageData(0, 0, image.width, image.height).data;
+      const counts = new Map();
+      let orange = 0;
+      let inRegion = 0;
+      for (let i = 0; i < pixels.length; i += 4) {
+        const [r, gr, b] = [pixels[i], pixels[i + 1], pixels[i + 2]];
+        const key = ((r >> 4) << 8) | ((gr >> 4) << 4) | (b >> 4);
+        counts.set(key, (counts.get(key) || 0) + 1);
+        const x = (i / 4) % image.width;
+        const y = Math.floor(i / 4 / image.width);
+        if (x >= region.left && x < region.right && y >= region.top && y < region.bottom) {
+          inRegion++;
+          if (r > 200 && gr > 70 && gr < 180 && b < 90) orange++;
+        }
+      }
+      return {
+        width: image.width,
+        height: image.height,
+        colours: counts.size,
+        commonest: Math.max(...counts.values()) / (pixels.length / 4),
+        orange: orange / Math.max(inRegion, 1),
+      };
+    },
+    { data: png.toString('base64'), region },
+  );
+}
+
+before(async () => {
+  for (const file of ['index.html', 'fizzrun.js', 'fizzrun.wasm', 'fizzrun.data'])
+    assert.ok(fs.existsSync(path.join(webDir, file)), `${file} in ${webDir}: build the web preset`);
+  server = await serve(webDir);
+  url = `http://127.0.0.1:${server.address().port}/`;
+  profile = fs.mkdtempSync(path.join(os.tmpdir(), 'fizzrun-web-'));
+  context = await launch(profile);
+  await openPage();
+});
+
+after(async () => {
+  await context?.close();
+  server?.close();
+  if (profile) fs.rmSync(profile, { recursive: true, force: true });
+});
+
+test('the page loads and the game waits on its menu, drawn at the device pixel ratio', async (t) => {
+  await page.goto(url);
+  await untilFirstFrame();
+  const firstFrameMs = await page.evaluate(() => fizzrun.firstFrameMs);
+  const coverGone = await page.evaluate(() =>
+    document.getElementById('cover').classList.contains('gone'),
+  );
+  assert.ok(coverGone, 'the loading cover is taken away at the first frame');
+  const canvas = await page.evaluate(() => {
+    const c = document.getElementById('canvas');
+    return { width: c.width, height: c.height, css: [c.clientWidth, c.clientHeight] };
+  });
+  assert.deepEqual(canvas, { width: 720, height: 1280, css: [360, 640] });
+
+  const state = await dump();
+  assert.equal(state.state, 'None');
+  const start = await inspect('Start');
+  assert.ok(start && start.activeInHierarchy, 'the Start button is shown');
+
+  // Frames the game ran in three seconds of headless Chromium.
+  const before = (await dump()).frame;
+  const started = Date.now();
+  await page.waitForTimeout(3000);
+  const fps = (((await dump()).frame - before) * 1000) / (Date.now() - started);
+  const size = (file) => fs.statSync(path.join(webDir, file)).size;
+  t.diagnostic(
+    `first frame ${Math.round(firstFrameMs)} ms after navigation; ${fps.toFixed(1)} frames a ` +
+      `second; fizzrun.wasm ${size('fizzrun.wasm')} bytes, fizzrun.data ${size('fizzrun.data')} ` +
+      `bytes, fizzrun.js ${size('fizzrun.js')} bytes`,
+  );
+  assert.ok(fps > 0, 'frames keep coming');
+  assert.deepEqual(pageErrors, []);
+});
+
+test('the screenshot shows the scene: the track, the ball and the Start button', async () => {
+  const start = component(await inspect('Start'), 'RectNode').screenRect;
+  const topLeft = await pagePoint([start[0], start[1] + start[3]]);
+  const bottomRight = await pagePoint([start[0] + start[2], start[1]]);
+  const png = await page.screenshot();
+  const scale = phone.deviceScaleFactor;
+  const stats = await pictureStats(png, {
+    left: topLeft.x * scale,
+    top: topLeft.y * scale,
+    right: bottomRight.x * scale,
+    bottom: bottomRight.y * scale,
+  });
+  assert.deepEqual([stats.width, stats.height], [720, 1280]);
+  assert.ok(stats.colours > 200, `${stats.colours} colours: a drawn scene, not a cleared screen`);
+  assert.ok(stats.commonest < 0.5, `one colour covers ${stats.commonest} of the picture`);
+  assert.ok(stats.orange > 0.4, `${stats.orange} of the Start button's place is its orange`);
+});
+
+test('a tap on Start starts the run and a drag steers the player', async () => {
+  const start = component(await inspect('Start'), 'RectNode').screenRect;
+  const centre = await pagePoint([start[0] + start[2] / 2, start[1] + start[3] / 2]);
+  // Mouse events the browser would make of the touches, had the game not kept them.
+  await page.evaluate(() => {
+    window.mouseSeen = 0;
+    for (const type of ['mousedown', 'mouseup'])
+      window.addEventListener(type, () => window.mouseSeen++, true);
+  });
+  await page.touchscreen.tap(centre.x, centre.y);
+  await page.waitForFunction(() => fizzrun.dump().state !== 'None', null, { timeout: 10_000 });
+  assert.equal((await dump()).state, 'Gameplay');
+  const button = component(await inspect('Start'), 'Button');
+  assert.equal(button.clicks, 1);
+  assert.equal(await page.evaluate(() => window.mouseSeen), 0, 'the tap is not a mouse click too');
+
+  const x0 = (await inspect('Player')).position[0];
+  const from = { x: 180, y: 400 };
+  await touch('touchStart', [from]);
+  for (let i = 1; i <= 10; i++) {
+    await touch('touchMove', [{ x: from.x + 9 * i, y: from.y }]);
+    await page.waitForTimeout(16);
+  }
+  await page.waitForFunction(
+    (x) => fizzrun.inspect('Player').position[0] > x + 0.5,
+    x0,
+    { timeout: 10_000 },
+  );
+  assert.equal((await dump()).blocks.PlayerData.isMouseDown, true);
+  await touch('touchEnd', []);
+  assert.equal(await page.evaluate(() => window.mouseSeen), 0);
+  // A quarter of the screen's width to the right: a quarter of the steering range (6 units).
+  const x1 = (await inspect('Player')).position[0];
+  assert.ok(Math.abs(x1 - x0 - 1.5) < 0.2, `the player moved from ${x0} to ${x1}`);
+  await page.waitForFunction(() => fizzrun.dump().blocks.PlayerData.isMouseDown === false);
+});
+
+test('numbers in script lines read and print as on the desktop', async () => {
+  // [word, exit status of `set`, the value dump then shows]
+  const cases = [
+    ['0.1', 0, 0.1],
+    ['-2.75', 0, -2.75],
+    ['1e-3', 0, 0.001],
+    ['7', 0, 7],
+    ['+3', 2],
+    ['0x10', 2],
+    ['1.5.2', 2],
+    ['1e99', 2],
+    ['', 2],
+  ];
+  for (const [word, status, shown] of cases) {
+    assert.equal(await script(`set CoinData.current_diamonds "${word}"`), status, word);
+    if (status === 0) assert.equal((await dump()).blocks.CoinData.current_diamonds, shown, word);
+  }
+});
+
+test('progress saved before a reload, and before the browser restarts, is there after', async () => {
+  assert.equal(
+    await script('set CoinData.current_diamonds 12.5\ncall DataManager DataManager.SaveAllData'),
+    0,
+  );
+  const stored = await page.evaluate(() => Object.keys(localStorage));
+  assert.ok(stored.includes('fizzrun/CoinData'), `kept in local storage: ${stored}`);
+
+  await page.reload();
+  await untilFirstFrame();
+  assert.equal((await dump()).blocks.CoinData.current_diamonds, 12.5);
+
+  await context.close();
+  context = await launch(profile);
+  await openPage();
+  await page.goto(url);
+  await untilFirstFrame();
+  assert.equal(await script('expect CoinData.current_diamonds 12.5'), 0);
+  assert.deepEqual(pageErrors, []);
+});
