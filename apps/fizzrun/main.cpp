@@ -4,7 +4,6 @@
 #include <iostream>
 
 #include "flow/game_components.h"
-#include "platform/platform_components.h"
 #include "headless_driver.h"
 #include "options.h"
 #include "platform/audio/audio_output.h"
@@ -14,6 +13,8 @@
 #include "platform/core/random.h"
 #include "platform/input/input.h"
 #include "platform/loop/frame_loop.h"
+#include "platform/physics/physics_world.h"
+#include "platform/platform_components.h"
 #include "platform/scene/scene.h"
 #include "platform/services/haptics.h"
 #include "platform/storage/data_directory.h"
@@ -123,6 +124,8 @@ int play(const fizzrun::Options& options, std::chrono::steady_clock::time_point 
   if (!headless) platform::haptics().setRumbleBackend(platform::makeControllerRumble());
 #endif
   platform::FrameLoop loop;
+  // Trigger volumes step at the start of every frame, in a window or headless.
+  platform::physics().install(loop);
   if (windowed) windowed->installEvents(loop);
   loop.addBeforeFrame([] { platform::input().beginFrame(); });
   platform::ui().install(loop);

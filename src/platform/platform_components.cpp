@@ -3,6 +3,7 @@
 #include "platform/animation/animation_components.h"
 #include "platform/audio/audio_components.h"
 #include "platform/content/component_registry.h"
+#include "platform/physics/physics_components.h"
 #include "platform/render/render_components.h"
 #include "platform/services/haptics_component.h"
 #include "platform/ui/ui_components.h"
@@ -16,6 +17,7 @@ void registerPlatformComponents() {
   registerAudioComponents();
   registerHapticsComponents();
   registerAnimationComponents();
+  registerPhysicsComponents();
 }
 
 }  // namespace platform

@@ -30,6 +30,17 @@ std::vector<AssetLoader>& assetLoaders() {
 
 void addAssetLoader(AssetLoader loader) { assetLoaders().push_back(std::move(loader)); }
 
+namespace {
+std::vector<std::pair<std::string, ProjectMemberReader>>& projectMembers() {
+  static std::vector<std::pair<std::string, ProjectMemberReader>> members;
+  return members;
+}
+}  // namespace
+
+void addProjectMember(std::string name, ProjectMemberReader reader) {
+  projectMembers().emplace_back(std::move(name), std::move(reader));
+}
+
 ContentLoader::ContentLoader(std::string directory) : directory_(std::move(directory)) {
   const std::string projectName = "project.json";
   const fs::path root(directory_);
@@ -39,8 +50,11 @@ ContentLoader::ContentLoader(std::string directory) : directory_(std::move(direc
   // The project: scenes and the execution order.
   const Json project =
       ContentFile::readDocument((root / projectName).string(), display(projectName));
+  const auto& members = projectMembers();
   for (const auto& [key, value] : project.items())
-    if (key != "scenes" && key != "executionOrder")
+    if (key != "scenes" && key != "executionOrder" &&
+        std::none_of(members.begin(), members.end(),
+                     [&key](const auto& m) { return m.first == key; }))
       throw ContentError(display(projectName), "", key, "unknown member");
   // Nothing of this folder takes effect until all of it checks: broken content leaves the
   // assets and execution orders of the content already loaded as they were.
@@ -60,6 +74,12 @@ ContentLoader::ContentLoader(std::string directory) : directory_(std::move(direc
                            "expected an integer");
       orders.emplace_back(known->second, position);
     }
+  }
+
+  std::vector<std::function<void()>> memberEffects;
+  for (const auto& [name, reader] : members) {
+    const auto it = project.find(name);
+    memberEffects.push_back(reader(it == project.end() ? nullptr : &*it, display(projectName)));
   }
 
   // The services' assets, then templates: scenes and other templates name them.
@@ -93,6 +113,8 @@ ContentLoader::ContentLoader(std::string directory) : directory_(std::move(direc
   // Types the table leaves out run at 0, whatever content loaded before said.
   for (const auto& [name, type] : componentRegistry().all()) type->executionOrder = 0;
   for (const auto& [type, position] : orders) type->executionOrder = position;
+  for (const auto& effect : memberEffects)
+    if (effect) effect();
 }
 
 void ContentLoader::attach(Scene& scene, int index) const {

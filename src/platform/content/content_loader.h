@@ -3,7 +3,8 @@
 // is checked before the first object is built; broken content throws ContentError.
 //
 //   content/project.json     { "scenes": ["scenes/game.json"],
-//                              "executionOrder": { "DataManager": -100, ... } }
+//                              "executionOrder": { "DataManager": -100, ... },
+//                              and the members services add (addProjectMember) }
 //   content/templates/*.json  one template each, named after the file
 //   content/scenes/*.json     scene 0 first in "scenes"
 #include <functional>
@@ -22,6 +23,13 @@ class Scene;
 // in the order added, before templates and scenes are checked.
 using AssetLoader = std::function<void(const std::string& contentDirectory, Assets& into)>;
 void addAssetLoader(AssetLoader loader);
+
+// Services own members of project.json too (the physics layer matrix): the reader checks the
+// member, null when the project leaves it out, throwing ContentError; what it returns is done
+// once the whole folder has checked.
+using ProjectMemberReader =
+    std::function<std::function<void()>(const Json* member, const std::string& file)>;
+void addProjectMember(std::string name, ProjectMemberReader reader);
 
 class ContentLoader {
  public:
