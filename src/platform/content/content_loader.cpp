@@ -53,8 +53,9 @@ ContentLoader::ContentLoader(std::string directory) : directory_(std::move(direc
   const auto& members = projectMembers();
   for (const auto& [key, value] : project.items())
     if (key != "scenes" && key != "executionOrder" &&
+        // Bound by name: the web build's clang captures no structured binding.
         std::none_of(members.begin(), members.end(),
-                     [&key](const auto& m) { return m.first == key; }))
+                     [&key = key](const auto& m) { return m.first == key; }))
       throw ContentError(display(projectName), "", key, "unknown member");
   // Nothing of this folder takes effect until all of it checks: broken content leaves the
   // assets and execution orders of the content already loaded as they were.
