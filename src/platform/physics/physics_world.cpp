@@ -1,7 +1,6 @@
 #include "platform/physics/physics_world.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 
 #include "platform/loop/frame_loop.h"
@@ -50,7 +49,8 @@ void PhysicsWorld::add(Volume& volume) {
     boxes_.emplace_back();
     bucketOf_.push_back(kNoBucket);
   }
-  slots_[slot] = {&volume, &volume.object(), volume.sequence(), 0, volume.isSphere()};
+  slots_[slot] = {&volume, &volume.object(), ObjectRef(&volume.object()), volume.sequence(),
+                  0,       volume.isSphere()};
   placed_[slot].step = 0;
   volume.worldSlot_ = slot;
   volume.touching = 0;
@@ -289,8 +289,8 @@ void PhysicsWorld::consider(const SweepItem& itemA, const SweepItem& itemB) {
   p.secondSequence = slots_[second].sequence;
   p.firstSlot = first;
   p.secondSlot = second;
-  p.first = ObjectRef(slots_[first].object);
-  p.second = ObjectRef(slots_[second].object);
+  p.first = slots_[first].ref;
+  p.second = slots_[second].ref;
   p.seen = steps_;
   pairIndex_.insert(key, static_cast<std::uint32_t>(pairs_.size()));
   pairs_.push_back(p);

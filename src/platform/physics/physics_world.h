@@ -79,6 +79,7 @@ class PhysicsWorld {
   struct Slot {
     Volume* volume = nullptr;  // null: free
     const Object* object = nullptr;
+    ObjectRef ref;               // the object's handle, kept so new pairs need not visit it
     std::uint64_t sequence = 0;  // the volume's creation
     int pairs = 0;
     bool isSphere = false;
