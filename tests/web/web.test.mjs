@@ -259,6 +259,32 @@ test('a tap on Start starts the run and a drag steers the player', async () => {
   await page.waitForFunction(() => fizzrun.dump().blocks.PlayerData.isMouseDown === false);
 });
 
+test('hiding the page or leaving its window pauses the game, and coming back resumes it', async () => {
+  // As the browser says it: the page's visibility, the window's focus.
+  const away = {
+    hidden: (gone) => {
+      for (const [name, value] of [['hidden', gone], ['visibilityState', gone ? 'hidden' : 'visible']])
+        Object.defineProperty(document, name, { configurable: true, get: () => value });
+      document.dispatchEvent(new Event('visibilitychange'));
+    },
+    blurred: (gone) => window.dispatchEvent(new FocusEvent(gone ? 'blur' : 'focus')),
+  };
+  // What the pause hooks record: the attribution client connects on pause and resume alike, the
+  // social one wakes on resume (other clients' records may come in between).
+  const hooks = (report) =>
+    report.analytics
+      .map((r) => `${r.client}.${r.call}`)
+      .filter((call) => call === 'attribution.connect' || call === 'social.activateApp')
+      .sort();
+  for (const how of Object.keys(away)) {
+    await dump();  // what was recorded so far
+    await page.evaluate(`(${away[how]})(true)`);
+    assert.deepEqual(hooks(await dump()), ['attribution.connect'], how);
+    await page.evaluate(`(${away[how]})(false)`);
+    assert.deepEqual(hooks(await dump()), ['attribution.connect', 'social.activateApp'], how);
+  }
+});
+
 test('numbers in script lines read and print as on the desktop', async () => {
   // [word, exit status of `set`, the value dump then shows]
   const cases = [
