@@ -5,6 +5,7 @@
 
 #include "platform/loop/frame_loop.h"
 #include "platform/physics/volume.h"
+#include "platform/scene/node.h"
 #include "platform/scene/object.h"
 
 namespace platform {
@@ -140,19 +141,29 @@ void PhysicsWorld::step() {
 void PhysicsWorld::place() {
   newcomers_ = 0;
   for (std::uint32_t s = 0; s < slots_.size(); ++s) {
-    const Volume* v = slots_[s].volume;
+    const Slot& slot = slots_[s];
+    const Volume* v = slot.volume;
     if (!v || !v->enabled) continue;
-    const Object& o = *slots_[s].object;
+    const Object& o = *slot.object;
     if (!o.activeInHierarchy() || o.isBeingDestroyed()) continue;
-    Placed& p = placed_[s];
-    const Reach reach = slots_[s].isSphere ? static_cast<const SphereVolume*>(v)->place(spheres_[s])
-                                           : static_cast<const BoxVolume*>(v)->place(boxes_[s]);
+    const Node& n = o.node();
+    // By kind, without a call through the volume: this loop runs for every volume each step.
+    Reach reach;
+    if (slot.isSphere) {
+      const auto& sphere = static_cast<const SphereVolume&>(*v);
+      reach = placeSphere(n.localToWorld(), sphere.center, sphere.radius, spheres_[s]);
+    } else {
+      const auto& box = static_cast<const BoxVolume&>(*v);
+      reach =
+          placeBox(n.localToWorld(), n.rotation(), n.worldScale(), box.center, box.size, boxes_[s]);
+    }
     // A pose gone to infinity or NaN would spoil the order; such a volume sits out.
     if (!std::isfinite(reach.minZ) || !std::isfinite(reach.maxZ)) continue;
+    Placed& p = placed_[s];
     p.step = steps_;
     p.reach = reach;
     p.object = &o;
-    p.isSphere = slots_[s].isSphere;
+    p.isSphere = slot.isSphere;
     p.bucket = bucketOf(o.layer(), v->isTrigger);
     if (bucketOf_[s] != p.bucket) ++newcomers_;
     ++counts_.placed;
@@ -230,11 +241,27 @@ void PhysicsWorld::sweep() {
   }
 }
 
+namespace {
+
+// Spans across x that miss, or one object's own volumes: passed over before anything is looked
+// up, in the sweep's own loop, since most of what the sweep meets ends here.
+bool passOver(float minXa, float maxXa, const void* objectA, float minXb, float maxXb,
+              const void* objectB) {
+  return (minXa > maxXb + PhysicsWorld::kKeepDistance) |
+         (minXb > maxXa + PhysicsWorld::kKeepDistance) | (objectA == objectB);
+}
+
+}  // namespace
+
 void PhysicsWorld::sweepWithin(const std::vector<SweepItem>& items) {
   const std::size_t n = items.size();
   for (std::size_t i = 0; i < n; ++i) {
-    const float reach = items[i].maxZ + kKeepDistance;
-    for (std::size_t k = i + 1; k < n && items[k].minZ <= reach; ++k) consider(items[i], items[k]);
+    const SweepItem& a = items[i];
+    const float reach = a.maxZ + kKeepDistance;
+    for (std::size_t k = i + 1; k < n && items[k].minZ <= reach; ++k) {
+      const SweepItem& b = items[k];
+      if (!passOver(a.minX, a.maxX, a.object, b.minX, b.maxX, b.object)) consider(a, b);
+    }
   }
 }
 
@@ -246,20 +273,24 @@ void PhysicsWorld::sweepBetween(const std::vector<SweepItem>& a, const std::vect
   const std::size_t na = a.size(), nb = b.size();
   while (i < na && j < nb) {
     if (a[i].minZ <= b[j].minZ) {
-      const float reach = a[i].maxZ + kKeepDistance;
-      for (std::size_t k = j; k < nb && b[k].minZ <= reach; ++k) consider(a[i], b[k]);
+      const SweepItem& x = a[i];
+      const float reach = x.maxZ + kKeepDistance;
+      for (std::size_t k = j; k < nb && b[k].minZ <= reach; ++k)
+        if (!passOver(x.minX, x.maxX, x.object, b[k].minX, b[k].maxX, b[k].object))
+          consider(x, b[k]);
       ++i;
     } else {
-      const float reach = b[j].maxZ + kKeepDistance;
-      for (std::size_t k = i; k < na && a[k].minZ <= reach; ++k) consider(a[k], b[j]);
+      const SweepItem& y = b[j];
+      const float reach = y.maxZ + kKeepDistance;
+      for (std::size_t k = i; k < na && a[k].minZ <= reach; ++k)
+        if (!passOver(a[k].minX, a[k].maxX, a[k].object, y.minX, y.maxX, y.object))
+          consider(a[k], y);
       ++j;
     }
   }
 }
 
 void PhysicsWorld::consider(const SweepItem& itemA, const SweepItem& itemB) {
-  if (itemA.minX > itemB.maxX + kKeepDistance || itemB.minX > itemA.maxX + kKeepDistance) return;
-  if (itemA.object == itemB.object) return;
   ++counts_.tested;
   const auto overlap = [&](float margin) {
     const std::uint32_t a = itemA.slot, b = itemB.slot;

@@ -36,25 +36,10 @@ bool BoxVolume::fitToMesh() {
   return true;
 }
 
-// Placing writes the shape where the world keeps it and takes the reach from the values in hand:
-// reading back what was just written, in other widths, stalls the processor for longer than
-// the rest of placing a volume takes.
-Reach BoxVolume::place(WorldBox& out) const {
+WorldBox BoxVolume::worldBox() const {
   const Node& n = object().node();
   WorldBox box;
-  box.center = Vec3(n.localToWorld() * glm::vec4(center, 1.0f));
-  const glm::mat3 turn = glm::mat3_cast(n.rotation());
-  box.axes[0] = turn[0];
-  box.axes[1] = turn[1];
-  box.axes[2] = turn[2];
-  box.half = glm::abs(size * n.worldScale()) * 0.5f;
-  out = box;
-  return reachOf(box);
-}
-
-WorldBox BoxVolume::worldBox() const {
-  WorldBox box;
-  place(box);
+  placeBox(n.localToWorld(), n.rotation(), n.worldScale(), center, size, box);
   return box;
 }
 
@@ -64,21 +49,9 @@ void SphereVolume::describe(Schema<SphereVolume>& s) {
   describeVolume(s);
 }
 
-Reach SphereVolume::place(WorldSphere& out) const {
-  // The longest of the node's world axes scales the radius: all of it from the one matrix.
-  const Mat4& m = object().node().localToWorld();
-  const Vec3 x(m[0]), y(m[1]), z(m[2]);
-  const Vec3 c = x * center.x + y * center.y + z * center.z + Vec3(m[3]);
-  const float longest = std::max({glm::dot(x, x), glm::dot(y, y), glm::dot(z, z)});
-  const float r = std::abs(radius) * std::sqrt(longest);
-  out.center = c;
-  out.radius = r;
-  return {c.x - r, c.x + r, c.z - r, c.z + r};
-}
-
 WorldSphere SphereVolume::worldSphere() const {
   WorldSphere sphere;
-  place(sphere);
+  placeSphere(object().node().localToWorld(), center, radius, sphere);
   return sphere;
 }
 

@@ -66,8 +66,6 @@ class BoxVolume : public Volume {
   bool fitToMesh();
 
   WorldBox worldBox() const;
-  // Where the box is now, written into `out`; returns what it covers.
-  Reach place(WorldBox& out) const;
 };
 
 // A sphere: `center` in local units, `radius` scaled by the largest axis of the world scale (the
@@ -81,8 +79,6 @@ class SphereVolume : public Volume {
   static void describe(Schema<SphereVolume>& s);
 
   WorldSphere worldSphere() const;
-  // Where the sphere is now, written into `out`; returns what it covers.
-  Reach place(WorldSphere& out) const;
 };
 
 // A body moved by code rather than by forces. The world runs no forces, so every volume, with a
