@@ -23,6 +23,7 @@
 #include "platform/loop/frame_loop.h"
 #include "platform/scene/object.h"
 #include "platform/scene/scene.h"
+#include "temp_folder.h"
 
 using namespace platform;
 using fizzrun::GameDataTypes::GameState;
@@ -148,29 +149,8 @@ Change changedLines(const std::string& before, const std::string& after) {
 }
 
 // A content folder written by the test, removed afterwards.
-class TempContent {
- public:
-  explicit TempContent(const std::string& name)
-      : root_(fs::temp_directory_path() /
-              ("fizzrun-content-" + std::to_string(::getpid()) + "-" + name)) {
-    fs::remove_all(root_);
-    fs::create_directories(root_);
-  }
-  ~TempContent() { fs::remove_all(root_); }
-  TempContent(const TempContent&) = delete;
-  TempContent& operator=(const TempContent&) = delete;
-
-  void write(const std::string& relative, const std::string& text) const {
-    fs::create_directories((root_ / relative).parent_path());
-    std::ofstream(root_ / relative, std::ios::binary) << text;
-  }
-  std::string path() const { return root_.string(); }
-  std::string file(const std::string& relative) const {
-    return (root_ / relative).lexically_normal().string();
-  }
-
- private:
-  fs::path root_;
+struct TempContent : fizzrun_test::TempFolder {
+  explicit TempContent(const std::string& name) : TempFolder("content", name) {}
 };
 
 // The folder broken cases start from: it loads cleanly as it is.

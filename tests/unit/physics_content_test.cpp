@@ -14,6 +14,7 @@
 #include "platform/content/content_error.h"
 #include "platform/content/content_loader.h"
 #include "platform/platform_components.h"
+#include "temp_folder.h"
 
 using namespace platform;
 namespace fs = std::filesystem;
@@ -21,29 +22,8 @@ namespace fs = std::filesystem;
 namespace {
 
 // A content folder written by the test, removed afterwards.
-class Folder {
- public:
-  explicit Folder(const std::string& name)
-      : root_(fs::temp_directory_path() /
-              ("fizzrun-physics-" + std::to_string(::getpid()) + "-" + name)) {
-    fs::remove_all(root_);
-    fs::create_directories(root_);
-  }
-  ~Folder() { fs::remove_all(root_); }
-  Folder(const Folder&) = delete;
-  Folder& operator=(const Folder&) = delete;
-
-  void write(const std::string& relative, const std::string& text) const {
-    fs::create_directories((root_ / relative).parent_path());
-    std::ofstream(root_ / relative, std::ios::binary) << text;
-  }
-  std::string path() const { return root_.string(); }
-  std::string file(const std::string& relative) const {
-    return (root_ / relative).lexically_normal().string();
-  }
-
- private:
-  fs::path root_;
+struct Folder : fizzrun_test::TempFolder {
+  explicit Folder(const std::string& name) : TempFolder("physics", name) {}
 };
 
 std::string project(const std::string& extra = "") {
