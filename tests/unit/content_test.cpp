@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "content_support.h"
 #include "data/enum_names.h"
 #include "platform/content/component_registry.h"
 #include "platform/content/content_document.h"
@@ -23,7 +24,6 @@
 #include "platform/loop/frame_loop.h"
 #include "platform/scene/object.h"
 #include "platform/scene/scene.h"
-#include "temp_folder.h"
 
 using namespace platform;
 using fizzrun::GameDataTypes::GameState;
@@ -183,15 +183,7 @@ void writeBase(const TempContent& dir) {
   dir.write("scenes/level.json", sceneWithGate(R"({"type": "TestMover", "target": "target"})"));
 }
 
-// The error line of loading `dir`, or "" when it loads.
-std::string loadError(const std::string& dir) {
-  try {
-    const ContentLoader content(dir);
-  } catch (const ContentError& e) {
-    return e.what();
-  }
-  return "";
-}
+using fizzrun_test::loadError;
 
 // A loaded folder and its built scene 0.
 struct Loaded {

@@ -10,11 +10,11 @@
 #include <sstream>
 #include <string>
 
+#include "content_support.h"
 #include "physics_support.h"
 #include "platform/content/content_error.h"
 #include "platform/content/content_loader.h"
 #include "platform/platform_components.h"
-#include "temp_folder.h"
 
 using namespace platform;
 namespace fs = std::filesystem;
@@ -49,14 +49,7 @@ std::string track(const std::string& gateVolume = R"({"type": "BoxVolume", "cent
 ]})";
 }
 
-std::string loadError(const std::string& dir) {
-  try {
-    const ContentLoader content(dir);
-  } catch (const ContentError& e) {
-    return e.what();
-  }
-  return "";
-}
+using fizzrun_test::loadError;
 
 struct PhysicsContentTest : ::testing::Test {
   void SetUp() override {

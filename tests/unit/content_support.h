@@ -1,10 +1,13 @@
 #pragma once
-// A folder of files written by a test, removed afterwards.
+// Content folders written by tests, and what loading one says.
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#include "platform/content/content_error.h"
+#include "platform/content/content_loader.h"
 
 namespace fizzrun_test {
 
@@ -33,5 +36,15 @@ class TempFolder {
  private:
   std::filesystem::path root_;
 };
+
+// The error line of loading `dir`, or "" when it loads.
+inline std::string loadError(const std::string& dir) {
+  try {
+    const platform::ContentLoader content(dir);
+  } catch (const platform::ContentError& e) {
+    return e.what();
+  }
+  return "";
+}
 
 }  // namespace fizzrun_test
