@@ -71,8 +71,11 @@ void PlayerBehavior::SpawnLevel() {
     platform::log::error("PlayerBehavior: no level layouts to build");
     return;
   }
-  const int index = level.currentLevel < count ? level.currentLevel
-                                               : platform::rng().range(levelRandFloor - 1, count);
+  // A floor beyond the list would pick a layout that does not exist: it is held inside it.
+  const int floor = std::clamp(levelRandFloor, 1, count);
+  const int index = level.currentLevel >= 0 && level.currentLevel < count
+                        ? level.currentLevel
+                        : platform::rng().range(floor - 1, count);
   const platform::Template* chosen = levels[static_cast<std::size_t>(index)].get();
   if (!chosen) return;
   platform::Object& built = object().scene().instantiate(*chosen, nullptr);
