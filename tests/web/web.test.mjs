@@ -245,8 +245,9 @@ test('a tap on Start starts the run and a drag steers the player', async () => {
     await touch('touchMove', [{ x: from.x + 9 * i, y: from.y }]);
     await page.waitForTimeout(16);
   }
+  // Frames are slow in software: wait until the last move (the ninth gives 1.35) has been seen.
   await page.waitForFunction(
-    (x) => fizzrun.inspect('Player').position[0] > x + 0.5,
+    (x) => fizzrun.inspect('Player').position[0] > x + 1.4,
     x0,
     { timeout: 10_000 },
   );
