@@ -275,32 +275,37 @@ std::optional<HeadlessDriver::Expectation> HeadlessDriver::lookUp(const std::str
       return Expectation{*value, typed ? *typed : valueFromText(text)};
     }
   }
-  // PATH.FIELD: the longest prefix that names an object; FIELD is one of inspect's keys or
-  // Component.setting.
-  for (auto cut = what.rfind('.'); cut != std::string::npos && cut > 0;
-       cut = what.rfind('.', cut - 1)) {
-    const platform::Object* o = loop_.scene().find(std::string_view(what).substr(0, cut));
-    if (!o) continue;
-    const std::string field = what.substr(cut + 1);
-    const Json facts = inspect(*o);
-    std::optional<Json> value;
-    const auto sub = field.find('.');
-    if (sub == std::string::npos) {
-      if (facts.contains(field) && field != "components") value = facts[field];
-    } else {
-      for (const Json& c : facts["components"])
-        if (c["type"] == field.substr(0, sub) && c.contains(field.substr(sub + 1)))
-          value = c[field.substr(sub + 1)];
-    }
-    if (!value) {
-      error = "expect: " + what + " names no field";
-      return std::nullopt;
-    }
-    // A text setting reads as written, even when it looks like a number.
-    return Expectation{*value, value->is_string() ? Json(text) : valueFromText(text)};
+  // PATH.FIELD: FIELD is one of inspect's keys or Component.setting.
+  const auto [o, field] = splitAtObject(what);
+  if (!o) {
+    error = "expect: " + what + " names no field or object";
+    return std::nullopt;
   }
-  error = "expect: " + what + " names no field or object";
-  return std::nullopt;
+  const Json facts = inspect(*o);
+  std::optional<Json> value;
+  const auto sub = field.find('.');
+  if (sub == std::string::npos) {
+    if (facts.contains(field) && field != "components") value = facts[field];
+  } else {
+    for (const Json& c : facts["components"])
+      if (c["type"] == field.substr(0, sub) && c.contains(field.substr(sub + 1)))
+        value = c[field.substr(sub + 1)];
+  }
+  if (!value) {
+    error = "expect: " + what + " names no field";
+    return std::nullopt;
+  }
+  // A text setting reads as written, even when it looks like a number.
+  return Expectation{*value, value->is_string() ? Json(text) : valueFromText(text)};
+}
+
+HeadlessDriver::ObjectAndRest HeadlessDriver::splitAtObject(const std::string& what) {
+  // The longest prefix wins, so an object named with a dot is still found.
+  for (auto cut = what.rfind('.'); cut != std::string::npos && cut > 0;
+       cut = what.rfind('.', cut - 1))
+    if (platform::Object* o = loop_.scene().find(std::string_view(what).substr(0, cut)))
+      return {o, what.substr(cut + 1)};
+  return {};
 }
 
 namespace {
@@ -341,28 +346,22 @@ HeadlessDriver::Outcome HeadlessDriver::set(const ScriptLine& line) {
       return fail(line, error, Outcome::Bad);
     return Outcome::Next;
   }
-  // PATH.COMPONENT.FIELD: the longest prefix that names an object.
-  for (auto cut = what.rfind('.'); cut != std::string::npos && cut > 0;
-       cut = what.rfind('.', cut - 1)) {
-    platform::Object* o = loop_.scene().find(std::string_view(what).substr(0, cut));
-    if (!o) continue;
-    const std::string rest = what.substr(cut + 1);
-    const auto sub = rest.find('.');
-    const platform::ComponentType* type =
-        sub == std::string::npos ? nullptr
-                                 : platform::componentRegistry().find(rest.substr(0, sub));
-    platform::Component* c = type ? platform::findComponentOfType(*o, *type) : nullptr;
-    const platform::SettingField* field =
-        c && type->schema ? type->schema->field(rest.substr(sub + 1)) : nullptr;
-    if (!field) return fail(line, "set: " + what + " names no component field", Outcome::Bad);
-    const Json current = field->write(*c);
-    const Json value = current.is_string() ? Json(text) : valueFromText(text);
-    SceneIds ids(loop_.scene());
-    if (!field->read(value, *c, platform::ReadContext{ids, platform::assets(), true}, error))
-      return fail(line, "set " + what + ": " + error, Outcome::Bad);
-    return Outcome::Next;
-  }
-  return fail(line, "set: " + what + " names no block field or object", Outcome::Bad);
+  // PATH.COMPONENT.FIELD
+  const auto [o, rest] = splitAtObject(what);
+  if (!o) return fail(line, "set: " + what + " names no block field or object", Outcome::Bad);
+  const auto sub = rest.find('.');
+  const platform::ComponentType* type =
+      sub == std::string::npos ? nullptr : platform::componentRegistry().find(rest.substr(0, sub));
+  platform::Component* c = type ? platform::findComponentOfType(*o, *type) : nullptr;
+  const platform::SettingField* field =
+      c && type->schema ? type->schema->field(rest.substr(sub + 1)) : nullptr;
+  if (!field) return fail(line, "set: " + what + " names no component field", Outcome::Bad);
+  const Json current = field->write(*c);
+  const Json value = current.is_string() ? Json(text) : valueFromText(text);
+  SceneIds ids(loop_.scene());
+  if (!field->read(value, *c, platform::ReadContext{ids, platform::assets(), true}, error))
+    return fail(line, "set " + what + ": " + error, Outcome::Bad);
+  return Outcome::Next;
 }
 
 Json HeadlessDriver::dump() {

@@ -50,6 +50,12 @@ class HeadlessDriver {
     platform::Json actual;
     platform::Json expected;
   };
+  // WHAT as PATH.REST, PATH the longest prefix that names an object; no object when none does.
+  struct ObjectAndRest {
+    platform::Object* object = nullptr;
+    std::string rest;
+  };
+  ObjectAndRest splitAtObject(const std::string& what);
   std::optional<Expectation> lookUp(const std::string& what, const std::string& text,
                                     std::string& error);
   Outcome call(const ScriptLine& line);
