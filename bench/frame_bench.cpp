@@ -9,11 +9,11 @@
 #include <new>
 #include <vector>
 
-#include "platform/loop/frame_loop.h"
-#include "platform/loop/routine.h"
 #include "platform/render/particle_system.h"
 #include "platform/scene/component.h"
+#include "platform/scene/frame_loop.h"
 #include "platform/scene/object.h"
+#include "platform/scene/routine.h"
 #include "platform/scene/scene.h"
 
 // ---- allocation counter ---------------------------------------------------------------------

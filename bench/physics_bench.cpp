@@ -10,10 +10,10 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/loop/frame_loop.h"
 #include "platform/physics/layer_matrix.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/volume.h"
+#include "platform/scene/frame_loop.h"
 #include "platform/scene/object.h"
 #include "platform/scene/scene.h"
 

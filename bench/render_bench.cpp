@@ -10,15 +10,15 @@
 #include "flow/game_components.h"
 #include "platform/content/assets.h"
 #include "platform/content/content_loader.h"
-#include "platform/loop/frame_loop.h"
+#include "platform/picture/draw_list.h"
 #include "platform/platform_components.h"
 #include "platform/render/camera.h"
 #include "platform/render/draw_queue.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/renderer.h"
+#include "platform/scene/frame_loop.h"
 #include "platform/scene/scene.h"
-#include "platform/ui/draw_list.h"
 #include "platform/window/window.h"
 
 using namespace platform;

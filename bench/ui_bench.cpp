@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/input/input.h"
-#include "platform/loop/frame_loop.h"
+#include "platform/scene/frame_loop.h"
 #include "platform/scene/object.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/button.h"

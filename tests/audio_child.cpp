@@ -18,7 +18,7 @@
 #include "platform/audio/sound_log.h"
 #include "platform/content/assets.h"
 #include "platform/core/log.h"
-#include "platform/loop/frame_loop.h"
+#include "platform/scene/frame_loop.h"
 #include "platform/scene/object.h"
 #include "platform/scene/scene.h"
 #include "unit/audio_support.h"

@@ -12,7 +12,7 @@
 #include "platform/core/log.h"
 #include "platform/core/text_parse.h"
 #include "platform/input/input.h"
-#include "platform/loop/frame_loop.h"
+#include "platform/scene/frame_loop.h"
 #include "platform/scene/scene.h"
 #include "platform/services/analytics_outbox.h"
 #include "platform/services/haptics.h"

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/window/display.h"
+#include "platform/display/display.h"
 
 namespace fizzrun {
 

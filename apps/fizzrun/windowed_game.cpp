@@ -11,8 +11,8 @@
 #endif
 
 #include "platform/core/log.h"
-#include "platform/loop/frame_loop.h"
 #include "platform/render/screenshot.h"
+#include "platform/scene/frame_loop.h"
 #include "platform/ui/ui_system.h"
 
 namespace fizzrun {

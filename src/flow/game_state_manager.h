@@ -3,8 +3,8 @@
 // the scene reload, and the four events that announce skin, store and diamond changes.
 #include "data/data.h"
 #include "platform/content/schema.h"
-#include "platform/loop/event.h"
 #include "platform/scene/component.h"
+#include "platform/scene/event.h"
 
 namespace fizzrun {
 

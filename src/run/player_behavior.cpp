@@ -6,10 +6,10 @@
 
 #include "platform/core/log.h"
 #include "platform/core/random.h"
-#include "platform/loop/time.h"
 #include "platform/scene/node.h"
 #include "platform/scene/object.h"
 #include "platform/scene/scene.h"
+#include "platform/scene/time.h"
 #include "platform/services/haptics.h"
 
 namespace fizzrun {

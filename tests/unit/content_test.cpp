@@ -21,7 +21,7 @@
 #include "platform/content/content_loader.h"
 #include "platform/content/control_binding.h"
 #include "platform/content/template.h"
-#include "platform/loop/frame_loop.h"
+#include "platform/scene/frame_loop.h"
 #include "platform/scene/object.h"
 #include "platform/scene/scene.h"
 

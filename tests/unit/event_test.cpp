@@ -1,11 +1,11 @@
-#include "platform/loop/event.h"
+#include "platform/scene/event.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/loop/frame_loop.h"
+#include "platform/scene/frame_loop.h"
 #include "platform/scene/scene.h"
 
 using namespace platform;

@@ -8,7 +8,7 @@
 #include "data/data.h"
 #include "flow/game_state_manager.h"
 #include "loop_support.h"
-#include "platform/loop/time.h"
+#include "platform/scene/time.h"
 #include "platform/services/haptics.h"
 
 namespace fizzrun_test {

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "loop_support.h"
-#include "platform/loop/frame_loop.h"
-#include "platform/loop/routine.h"
+#include "platform/scene/frame_loop.h"
+#include "platform/scene/routine.h"
 #include "platform/scene/scene.h"
 
 using namespace platform;

@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/loop/frame_loop.h"
 #include "platform/scene/component.h"
+#include "platform/scene/frame_loop.h"
 #include "platform/scene/object.h"
 #include "platform/scene/scene.h"
 

@@ -23,7 +23,7 @@
 #include "data/save_persistence.h"
 #include "loop_support.h"
 #include "platform/core/log.h"
-#include "platform/loop/frame_loop.h"
+#include "platform/scene/frame_loop.h"
 #include "platform/scene/object.h"
 #include "platform/scene/scene.h"
 #include "platform/storage/field_json.h"

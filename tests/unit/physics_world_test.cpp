@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "physics_support.h"
-#include "platform/loop/routine.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/scene/routine.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 // The sanitizer runtime calls these on every allocation (GCC ships no header for it).

@@ -1,11 +1,11 @@
 // Camera conversions, headless: they are math on the camera's pose, field of view and the screen.
 #include <gtest/gtest.h>
 
-#include "platform/loop/frame_loop.h"
+#include "platform/display/display.h"
 #include "platform/render/camera.h"
+#include "platform/scene/frame_loop.h"
 #include "platform/scene/object.h"
 #include "platform/scene/scene.h"
-#include "platform/window/display.h"
 
 namespace {
 

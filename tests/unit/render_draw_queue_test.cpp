@@ -4,10 +4,10 @@
 
 #include <algorithm>
 
-#include "platform/loop/frame_loop.h"
 #include "platform/render/camera.h"
 #include "platform/render/draw_queue.h"
 #include "platform/render/light.h"
+#include "platform/scene/frame_loop.h"
 #include "render_support.h"
 
 namespace {

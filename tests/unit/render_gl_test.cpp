@@ -3,16 +3,16 @@
 #include <gtest/gtest.h>
 
 #include "platform/content/content_loader.h"
-#include "platform/loop/frame_loop.h"
+#include "platform/display/display.h"
+#include "platform/picture/draw_list.h"
+#include "platform/picture/picture.h"
 #include "platform/platform_components.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
-#include "platform/render/picture.h"
+#include "platform/scene/frame_loop.h"
 #include "platform/scene/scene.h"
-#include "platform/ui/draw_list.h"
-#include "platform/window/display.h"
 #include "render_support.h"
 
 namespace {

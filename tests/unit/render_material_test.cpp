@@ -3,10 +3,10 @@
 
 #include "platform/content/content_error.h"
 #include "platform/content/content_loader.h"
-#include "platform/loop/frame_loop.h"
 #include "platform/platform_components.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/scene/frame_loop.h"
 #include "platform/scene/scene.h"
 #include "render_support.h"
 

@@ -3,15 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/random.h"
-#include "platform/loop/frame_loop.h"
+#include "platform/display/display.h"
+#include "platform/picture/draw_list.h"
 #include "platform/platform_components.h"
 #include "platform/render/camera.h"
 #include "platform/render/material.h"
 #include "platform/render/particle_system.h"
+#include "platform/scene/frame_loop.h"
 #include "platform/scene/object.h"
 #include "platform/scene/scene.h"
-#include "platform/ui/draw_list.h"
-#include "platform/window/display.h"
 #include "render_support.h"
 
 namespace {

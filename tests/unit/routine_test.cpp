@@ -1,4 +1,4 @@
-#include "platform/loop/routine.h"
+#include "platform/scene/routine.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 
 #include "loop_support.h"
 #include "platform/core/log.h"
-#include "platform/loop/frame_loop.h"
+#include "platform/scene/frame_loop.h"
 #include "platform/scene/scene.h"
 
 using namespace platform;

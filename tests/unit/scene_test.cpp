@@ -10,7 +10,7 @@
 
 #include "loop_support.h"
 #include "platform/core/math.h"
-#include "platform/loop/frame_loop.h"
+#include "platform/scene/frame_loop.h"
 
 using namespace platform;
 using namespace fizzrun_test;

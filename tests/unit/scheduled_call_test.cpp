@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "loop_support.h"
-#include "platform/loop/frame_loop.h"
+#include "platform/scene/frame_loop.h"
 #include "platform/scene/scene.h"
 
 using namespace platform;

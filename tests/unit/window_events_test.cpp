@@ -4,11 +4,11 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "platform/display/display.h"
 #include "platform/input/input.h"
-#include "platform/loop/frame_loop.h"
+#include "platform/scene/frame_loop.h"
 #include "platform/scene/object.h"
 #include "platform/scene/scene.h"
-#include "platform/window/display.h"
 #include "platform/window/window.h"
 #include "render_support.h"
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "platform/loop/time.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/scene/node.h"
 #include "platform/scene/object.h"
+#include "platform/scene/time.h"
 #include "platform/ui/image.h"
 
 namespace platform {

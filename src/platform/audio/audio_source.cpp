@@ -4,7 +4,7 @@
 
 #include "platform/audio/sound_log.h"
 #include "platform/core/log.h"
-#include "platform/loop/frame_loop.h"
+#include "platform/scene/frame_loop.h"
 #include "platform/scene/scene.h"
 
 namespace platform {

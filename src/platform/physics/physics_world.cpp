@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/loop/frame_loop.h"
 #include "platform/physics/volume.h"
+#include "platform/scene/frame_loop.h"
 #include "platform/scene/node.h"
 #include "platform/scene/object.h"
 

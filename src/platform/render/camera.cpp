@@ -3,10 +3,10 @@
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/display/display.h"
 #include "platform/render/active_list.h"
 #include "platform/scene/node.h"
 #include "platform/scene/object.h"
-#include "platform/window/display.h"
 
 namespace platform {
 

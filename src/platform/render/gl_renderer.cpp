@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/core/log.h"
+#include "platform/picture/draw_list.h"
 #include "platform/render/camera.h"
 #include "platform/render/gl_mesh_cache.h"
 #include "platform/render/gl_program.h"
@@ -13,7 +14,6 @@
 #include "platform/render/material.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/renderer.h"
-#include "platform/ui/draw_list.h"
 
 namespace platform {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "platform/picture/draw_list.h"
+#include "platform/picture/picture.h"
 #include "platform/render/gl_shaders.h"
-#include "platform/render/picture.h"
-#include "platform/ui/draw_list.h"
 
 namespace platform {
 

@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "platform/core/random.h"
-#include "platform/loop/time.h"
 #include "platform/render/active_list.h"
 #include "platform/scene/node.h"
+#include "platform/scene/time.h"
 
 namespace platform {
 

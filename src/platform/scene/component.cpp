@@ -1,6 +1,6 @@
 #include "platform/scene/component.h"
 
-#include "platform/loop/frame_loop.h"
+#include "platform/scene/frame_loop.h"
 #include "platform/scene/object.h"
 
 namespace platform {

@@ -7,8 +7,8 @@
 #include <string>
 #include <type_traits>
 
-#include "platform/loop/routine.h"
 #include "platform/scene/handle.h"
+#include "platform/scene/routine.h"
 
 namespace platform {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/loop/frame_loop.h"
 #include "platform/scene/component.h"
+#include "platform/scene/frame_loop.h"
 
 namespace platform {
 namespace {

@@ -1,6 +1,6 @@
 #include "platform/services/haptics.h"
 
-#include "platform/loop/frame_loop.h"
+#include "platform/scene/frame_loop.h"
 
 namespace platform {
 

@@ -9,7 +9,7 @@
 
 #include "platform/content/control_binding.h"
 #include "platform/content/schema.h"
-#include "platform/render/picture.h"
+#include "platform/picture/picture.h"
 #include "platform/ui/widget.h"
 
 namespace platform {

@@ -12,7 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/render/picture.h"
+#include "platform/picture/picture.h"
 #include "platform/ui/rect.h"
 
 namespace platform {

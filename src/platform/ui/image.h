@@ -7,7 +7,7 @@
 // origin of the other axis reads as the first of these); radial fills start from the centre's
 // line towards the origin's edge.
 #include "platform/content/schema.h"
-#include "platform/render/picture.h"
+#include "platform/picture/picture.h"
 #include "platform/ui/widget.h"
 
 namespace platform {

@@ -3,7 +3,7 @@
 // keeps them from the controls drawn beneath it (a popup's backdrop).
 //   {"type": "Panel", "color": [0, 0, 0, 0.5], "blocksPresses": true}
 #include "platform/content/schema.h"
-#include "platform/render/picture.h"
+#include "platform/picture/picture.h"
 #include "platform/ui/widget.h"
 
 namespace platform {

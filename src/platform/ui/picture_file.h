@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/render/picture.h"
+#include "platform/picture/picture.h"
 
 namespace platform {
 

@@ -14,7 +14,7 @@
 
 #include "platform/content/json_number.h"
 #include "platform/core/math.h"
-#include "platform/render/picture.h"
+#include "platform/picture/picture.h"
 
 namespace platform {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/loop/frame_loop.h"
+#include "platform/scene/frame_loop.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_painter.h"
 #include "platform/ui/utf8.h"

@@ -11,7 +11,7 @@
 
 #include "platform/content/control_binding.h"
 #include "platform/content/schema.h"
-#include "platform/render/picture.h"
+#include "platform/picture/picture.h"
 #include "platform/ui/font.h"
 #include "platform/ui/text_layout.h"
 #include "platform/ui/widget.h"

@@ -4,7 +4,7 @@
 #include <span>
 #include <vector>
 
-#include "platform/ui/draw_list.h"
+#include "platform/picture/draw_list.h"
 #include "platform/ui/rect.h"
 
 namespace platform {

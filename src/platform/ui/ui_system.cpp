@@ -7,7 +7,7 @@
 
 #include "platform/core/log.h"
 #include "platform/input/input.h"
-#include "platform/loop/frame_loop.h"
+#include "platform/scene/frame_loop.h"
 #include "platform/scene/object.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/font.h"

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/picture/draw_list.h"
 #include "platform/scene/handle.h"
-#include "platform/ui/draw_list.h"
 #include "platform/ui/rect.h"
 
 namespace platform {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/core/math.h"
-#include "platform/window/display.h"
+#include "platform/display/display.h"
 
 namespace platform {
 

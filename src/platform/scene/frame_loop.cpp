@@ -1,4 +1,4 @@
-#include "platform/loop/frame_loop.h"
+#include "platform/scene/frame_loop.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "platform/loop/scheduled_calls.h"
+#include "platform/scene/scheduled_calls.h"
 
 #include <algorithm>
 

@@ -6,9 +6,9 @@
 #include <memory>
 #include <vector>
 
-#include "platform/loop/routine_scheduler.h"
-#include "platform/loop/scheduled_calls.h"
-#include "platform/loop/time.h"
+#include "platform/scene/routine_scheduler.h"
+#include "platform/scene/scheduled_calls.h"
+#include "platform/scene/time.h"
 
 namespace platform {
 

@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/loop/routine.h"
-#include "platform/loop/time.h"
 #include "platform/scene/handle.h"
+#include "platform/scene/routine.h"
+#include "platform/scene/time.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/window/display.h"
+#include "platform/display/display.h"
 
 #include "platform/input/input.h"
 

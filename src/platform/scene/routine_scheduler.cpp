@@ -1,10 +1,10 @@
-#include "platform/loop/routine_scheduler.h"
+#include "platform/scene/routine_scheduler.h"
 
 #include <algorithm>
 
 #include "platform/core/log.h"
-#include "platform/loop/frame_loop.h"
 #include "platform/scene/component.h"
+#include "platform/scene/frame_loop.h"
 #include "platform/scene/object.h"
 
 namespace platform {

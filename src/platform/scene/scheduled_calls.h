@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/loop/time.h"
 #include "platform/scene/handle.h"
+#include "platform/scene/time.h"
 
 namespace platform {
 
