@@ -2,7 +2,6 @@
 // in which order; the one SDKManager of a run; the dependency check's own thread; the outbox; and
 // the attribution key, which must never leave the component.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -25,11 +24,13 @@
 #include "platform/services/progression_analytics.h"
 #include "platform/services/social_app_events.h"
 #include "platform/storage/data_directory.h"
+#include "temp_folder.h"
 
 using namespace platform;
 using fizzrun::AttributionManager;
 using fizzrun::SDKManager;
 using fizzrun_test::kFrame;
+using fizzrun_test::TempFolder;
 namespace fs = std::filesystem;
 
 namespace {
@@ -92,18 +93,6 @@ Records concat(std::initializer_list<Records> parts) {
   for (const Records& p : parts) out.insert(out.end(), p.begin(), p.end());
   return out;
 }
-
-// A temporary folder of this test process, removed afterwards.
-struct TempFolder {
-  explicit TempFolder(const std::string& name)
-      : path(fs::temp_directory_path() /
-             ("fizzrun-analytics-" + std::to_string(::getpid()) + "-" + name)) {
-    fs::remove_all(path);
-    fs::create_directories(path);
-  }
-  ~TempFolder() { fs::remove_all(path); }
-  fs::path path;
-};
 
 struct AnalyticsTest : ::testing::Test {
   void SetUp() override {
@@ -392,9 +381,9 @@ TEST_F(AnalyticsTest, InspectionShowsAPlaceholderForTheKey) {
 }
 
 TEST_F(AnalyticsTest, TheOutboxFileHoldsEveryRecordAsAStampedJsonLineAndNeverTheKey) {
-  const TempFolder save("outbox");
-  setSaveDirectory(save.path.string());
-  log::openFile((save.path / "fizzrun.log").string());
+  const TempFolder save("analytics", "outbox");
+  setSaveDirectory(save.path());
+  log::openFile(save.file("fizzrun.log"));
   start();
   loop.sendPause(true);
   loop.sendPause(false);
@@ -407,7 +396,7 @@ TEST_F(AnalyticsTest, TheOutboxFileHoldsEveryRecordAsAStampedJsonLineAndNeverThe
   log::openFile("");
 
   Records fromFile;
-  std::istringstream lines(readFile(save.path / "analytics-outbox.jsonl"));
+  std::istringstream lines(readFile(save.file("analytics-outbox.jsonl")));
   const std::regex stamp(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z)");
   for (std::string line; std::getline(lines, line);) {
     SCOPED_TRACE(line);
@@ -420,7 +409,7 @@ TEST_F(AnalyticsTest, TheOutboxFileHoldsEveryRecordAsAStampedJsonLineAndNeverThe
   EXPECT_EQ(fromFile, recorded) << "the file and the reports are the same records";
 
   for (const char* file : {"analytics-outbox.jsonl", "fizzrun.log"}) {
-    const std::string text = readFile(save.path / file);
+    const std::string text = readFile(save.file(file));
     EXPECT_FALSE(text.empty()) << file;
     EXPECT_EQ(text.find(kKey), std::string::npos) << file;
   }
@@ -433,18 +422,18 @@ TEST_F(AnalyticsTest, TheOutboxFileHoldsEveryRecordAsAStampedJsonLineAndNeverThe
 TEST(AnalyticsHeadlessRun, TheScenarioReportsTheLevelEvents) {
   const fs::path game = FIZZRUN_GAME_BINARY;
   const fs::path root = fs::path(FIZZRUN_TEST_FIXTURES).parent_path().parent_path();
-  const TempFolder save("headless");
+  const TempFolder save("analytics", "headless");
   const std::string command = "'" + game.string() + "' --headless --script '" +
                               (root / "tests/scenarios/analytics_events.fzs").string() +
                               "' --content '" + (root / "content").string() + "' --save-dir '" +
-                              save.path.string() + "' 2>'" + (save.path / "stderr").string() + "'";
+                              save.path() + "' 2>'" + save.file("stderr") + "'";
   std::FILE* out = ::popen(command.c_str(), "r");
   ASSERT_NE(out, nullptr);
   std::string stdoutText;
   char buffer[4096];
   for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, out)) > 0;)
     stdoutText.append(buffer, n);
-  ASSERT_EQ(::pclose(out), 0) << readFile(save.path / "stderr");
+  ASSERT_EQ(::pclose(out), 0) << readFile(save.file("stderr"));
 
   std::vector<Records> dumps;
   std::istringstream lines(stdoutText);
@@ -464,7 +453,7 @@ TEST(AnalyticsHeadlessRun, TheScenarioReportsTheLevelEvents) {
   EXPECT_EQ(dumps[2], kAttributionConnect) << "after the reload only attribution starts again";
 
   Records fromFile;
-  std::istringstream outbox(readFile(save.path / "analytics-outbox.jsonl"));
+  std::istringstream outbox(readFile(save.file("analytics-outbox.jsonl")));
   for (std::string line; std::getline(outbox, line);) {
     Json record = Json::parse(line);
     EXPECT_TRUE(record.contains("time")) << line;
@@ -477,8 +466,8 @@ TEST(AnalyticsHeadlessRun, TheScenarioReportsTheLevelEvents) {
   ASSERT_NE(readFile(root / "content/scenes/game.json").find(key), std::string::npos)
       << "the scene's key changed; update it here";
   for (const std::string& text :
-       {stdoutText, readFile(save.path / "stderr"), readFile(save.path / "fizzrun.log"),
-        readFile(save.path / "analytics-outbox.jsonl")})
+       {stdoutText, readFile(save.file("stderr")), readFile(save.file("fizzrun.log")),
+        readFile(save.file("analytics-outbox.jsonl"))})
     EXPECT_EQ(text.find(key), std::string::npos);
 }
 

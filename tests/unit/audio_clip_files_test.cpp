@@ -10,6 +10,7 @@
 #include "platform/audio/clip_files.h"
 #include "platform/content/content_error.h"
 #include "platform/content/content_loader.h"
+#include "temp_folder.h"
 
 using namespace platform;
 using namespace fizzrun_test;
@@ -166,11 +167,11 @@ TEST(WavFiles, BrokenFilesAreOneLineNamingTheFile) {
 TEST(OggFiles, AToneEncodedByOggencDecodesToTheSameTone) {
   ASSERT_EQ(std::system("command -v oggenc >/dev/null"), 0)
       << "oggenc is missing: scripts/setup.sh installs vorbis-tools";
-  const TempFolder folder("ogg");
+  const TempFolder folder("audio", "ogg");
   for (int channels : {1, 2}) {
     SCOPED_TRACE(std::to_string(channels) + " channel(s)");
     const AudioClip source = tone(440.0, 0.5, 22050, channels, 0.5);
-    const fs::path wav = folder.path / "tone.wav", ogg = folder.path / "tone.ogg";
+    const fs::path wav = folder.file("tone.wav"), ogg = folder.file("tone.ogg");
     writeBytes(wav, encodeWav(source));
     ASSERT_EQ(std::system(("oggenc -Q -q 4 -o " + quoted(ogg) + " " + quoted(wav)).c_str()), 0);
 
@@ -202,26 +203,26 @@ struct ClipContent : ::testing::Test {
 
   // A content folder whose one scene holds a source of `clipName`.
   void writeScene(const std::string& clipName) {
-    std::ofstream(folder.path / "project.json") << R"({"scenes": ["scenes/s.json"]})";
-    fs::create_directories(folder.path / "scenes");
-    std::ofstream(folder.path / "scenes/s.json")
+    std::ofstream(folder.file("project.json")) << R"({"scenes": ["scenes/s.json"]})";
+    fs::create_directories(folder.file("scenes"));
+    std::ofstream(folder.file("scenes/s.json"))
         << R"({"objects": [{"id": "a", "name": "Fx", "children": [{"id": "b", "name": "Popper",
              "components": [{"type": "AudioSource", "clip": ")"
         << clipName << R"("}]}]}]})";
   }
   std::string loadError() {
-    return refusal([&] { ContentLoader loader(folder.path.string()); });
+    return refusal([&] { ContentLoader loader(folder.path()); });
   }
 
-  TempFolder folder{"content"};
+  TempFolder folder{"audio", "content"};
 };
 
 TEST_F(ClipContent, ClipsAreNamedAfterTheirFilesAndSourcesReferToThem) {
   writeScene("pop");
-  writeBytes(folder.path / "clips/pop.wav", encodeWav(tone(880.0, 0.1)));
-  writeBytes(folder.path / "clips/hum.wav", encodeWav(tone(110.0, 0.2, 11025, 2)));
-  std::ofstream(folder.path / "clips/notes.txt") << "not a clip";
-  const ContentLoader loader(folder.path.string());
+  writeBytes(folder.file("clips/pop.wav"), encodeWav(tone(880.0, 0.1)));
+  writeBytes(folder.file("clips/hum.wav"), encodeWav(tone(110.0, 0.2, 11025, 2)));
+  std::ofstream(folder.file("clips/notes.txt")) << "not a clip";
+  const ContentLoader loader(folder.path());
   ASSERT_NE(assets().find<AudioClip>("pop"), nullptr);
   EXPECT_EQ(assets().find<AudioClip>("pop")->frameCount(), 2205u);
   ASSERT_NE(assets().find<AudioClip>("hum"), nullptr);
@@ -230,18 +231,18 @@ TEST_F(ClipContent, ClipsAreNamedAfterTheirFilesAndSourcesReferToThem) {
 }
 
 TEST_F(ClipContent, BrokenOrClashingClipsAndUnknownNamesStopTheLoad) {
-  const std::string dir = folder.path.string();
+  const std::string dir = folder.path();
   writeScene("pop");
-  writeBytes(folder.path / "clips/pop.wav", encodeWav(tone(880.0, 0.1)));
+  writeBytes(folder.file("clips/pop.wav"), encodeWav(tone(880.0, 0.1)));
 
-  writeBytes(folder.path / "clips/zap.wav", bytes({'R', 'I', 'F', 'F'}));
+  writeBytes(folder.file("clips/zap.wav"), bytes({'R', 'I', 'F', 'F'}));
   EXPECT_EQ(loadError(), dir + "/clips/zap.wav: not a WAV file (no RIFF WAVE header)");
-  fs::remove(folder.path / "clips/zap.wav");
+  fs::remove(folder.file("clips/zap.wav"));
 
-  writeBytes(folder.path / "clips/pop.ogg", bytes({0}));
+  writeBytes(folder.file("clips/pop.ogg"), bytes({0}));
   const std::string twin = loadError();
   EXPECT_NE(twin.find("a second clip named \"pop\""), std::string::npos) << twin;
-  fs::remove(folder.path / "clips/pop.ogg");
+  fs::remove(folder.file("clips/pop.ogg"));
 
   writeScene("bang");
   EXPECT_EQ(loadError(), dir +

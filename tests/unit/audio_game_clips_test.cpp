@@ -7,6 +7,7 @@
 
 #include "audio_support.h"
 #include "platform/audio/clip_files.h"
+#include "temp_folder.h"
 
 using namespace fizzrun_test;
 
@@ -23,12 +24,12 @@ std::vector<std::uint8_t> fileBytes(const fs::path& file) {
 }
 
 TEST(GameClips, TheCommittedFilesAreWhatTheSynthesisWrites) {
-  const TempFolder out("synth");
+  const TempFolder out("audio", "synth");
   const CommandRun run = runCommand(quoted(FIZZRUN_AUTHOR_BINARY) + " synth-clips --content " +
-                                    quoted(out.path) + " 2>&1");
+                                    quoted(out.path()) + " 2>&1");
   ASSERT_EQ(run.status, 0) << run.out;
   std::set<std::string> written, committed;
-  for (const auto& entry : fs::directory_iterator(out.path / "clips"))
+  for (const auto& entry : fs::directory_iterator(out.file("clips")))
     written.insert(entry.path().stem().string());
   for (const auto& entry : fs::directory_iterator(kClips))
     committed.insert(entry.path().stem().string());
@@ -36,7 +37,7 @@ TEST(GameClips, TheCommittedFilesAreWhatTheSynthesisWrites) {
   EXPECT_EQ(committed, kNames);
   for (const std::string& name : kNames) {
     SCOPED_TRACE(name);
-    EXPECT_TRUE(fileBytes(out.path / "clips" / (name + ".wav")) ==
+    EXPECT_TRUE(fileBytes(out.file("clips/" + name + ".wav")) ==
                 fileBytes(kClips / (name + ".wav")))
         << "content/clips is stale: run fizzrun-author synth-clips";
   }

@@ -7,6 +7,7 @@
 #include "audio_support.h"
 #include "platform/audio/clip_files.h"
 #include "platform/content/json_number.h"
+#include "temp_folder.h"
 
 using namespace fizzrun_test;
 using platform::Json;
@@ -20,8 +21,8 @@ struct ChildRun {
 
 // Runs the child with the wave writer set to write `file` (none: no output file, so no device).
 ChildRun runChild(const std::string& mode, bool withFile) {
-  const TempFolder folder("mix-" + mode);
-  const fs::path conf = folder.path / "alsoft.conf", mix = folder.path / "mix.wav";
+  const TempFolder folder("audio", "mix-" + mode);
+  const fs::path conf = folder.file("alsoft.conf"), mix = folder.file("mix.wav");
   std::ofstream(conf) << "[general]\nchannels = stereo\nsample-type = int16\nfrequency = 22050\n"
                          "hrtf = false\n[wave]\nfile = "
                       << (withFile ? mix.string() : "") << "\n";

@@ -1,8 +1,7 @@
 #pragma once
-// Shared by the audio tests: tones, hand-built WAV files, tone detection, temporary folders and
-// running a program for its output.
+// Shared by the audio tests: tones, hand-built WAV files, tone detection and running a program
+// for its output.
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -105,18 +104,6 @@ inline double strengthAt(const platform::AudioClip& clip, double hz, std::size_t
   return end > from ? 2.0 * std::sqrt(std::max(power, 0.0)) / static_cast<double>(end - from) : 0.0;
 }
 
-// A temporary folder of this test process, removed afterwards.
-struct TempFolder {
-  explicit TempFolder(const std::string& name)
-      : path(fs::temp_directory_path() /
-             ("fizzrun-audio-" + std::to_string(::getpid()) + "-" + name)) {
-    fs::remove_all(path);
-    fs::create_directories(path);
-  }
-  ~TempFolder() { fs::remove_all(path); }
-  fs::path path;
-};
-
 inline void writeBytes(const fs::path& file, const std::vector<std::uint8_t>& bytes) {
   fs::create_directories(file.parent_path());
   std::ofstream out(file, std::ios::binary);
@@ -146,6 +133,6 @@ inline CommandRun runCommand(const std::string& command) {
   return run;
 }
 
-inline std::string quoted(const fs::path& p) { return "'" + p.string() + "'"; }
+inline std::string quoted(const std::string& p) { return "'" + p + "'"; }
 
 }  // namespace fizzrun_test

@@ -33,7 +33,7 @@
 using namespace fizzrun;
 using namespace fizzrun::GameDataTypes;
 using fizzrun_test::takeErrorLines;
-using fizzrun_test::TempDir;
+using fizzrun_test::TempFolder;
 
 namespace {
 
@@ -110,7 +110,7 @@ class PersistenceTest : public ::testing::Test {
     EXPECT_EQ(platform::fieldsToJson(target), text);
   }
 
-  TempDir dir;
+  TempFolder dir{"store"};
   Data data;
 
  private:
@@ -468,7 +468,7 @@ TEST_F(PersistenceTest, SaveAllDataStoresTheFourBlocksThatALoadReadsBack) {
 
 // A real store whose table page has been overwritten: its header and schema still read.
 std::string damagedDatabase() {
-  const TempDir scratch;
+  const TempFolder scratch("store", "damaged");
   const std::string file = scratch.file("progress.db");
   platform::installKeyValueStore(platform::openSqliteStore(file));
   platform::keyValueStore().setText("CoinData", kRichCoinsText);
@@ -495,7 +495,7 @@ TEST_F(PersistenceTest, AFileThatIsNotAStoreIsMovedAsideAndAFreshOneStarts) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    const TempDir own;
+    const TempFolder own("store", "not-a-store");
     const std::string file = own.file("progress.db");
     fizzrun_test::writeBytes(file, row.bytes);
 

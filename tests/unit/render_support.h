@@ -2,11 +2,8 @@
 // Render tests: content folders written by the test, and one offscreen window with its renderer
 // for the whole run (SDL_VIDEODRIVER=offscreen: Mesa's software renderer through EGL, no display).
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,31 +14,12 @@
 #include "platform/scene/object.h"
 #include "platform/scene/scene.h"
 #include "platform/window/window.h"
+#include "temp_folder.h"
 
 namespace fizzrun_test {
 
-// A content folder written by the test, removed afterwards.
-class RenderContent {
- public:
-  explicit RenderContent(const std::string& name)
-      : root_(std::filesystem::temp_directory_path() /
-              ("fizzrun-render-" + std::to_string(::getpid()) + "-" + name)) {
-    std::filesystem::remove_all(root_);
-    std::filesystem::create_directories(root_);
-  }
-  ~RenderContent() { std::filesystem::remove_all(root_); }
-  RenderContent(const RenderContent&) = delete;
-  RenderContent& operator=(const RenderContent&) = delete;
-
-  void write(const std::string& relative, const std::string& text) const {
-    std::filesystem::create_directories((root_ / relative).parent_path());
-    std::ofstream(root_ / relative, std::ios::binary) << text;
-  }
-  std::string path() const { return root_.string(); }
-  std::string file(const std::string& relative) const { return (root_ / relative).string(); }
-
- private:
-  std::filesystem::path root_;
+struct RenderContent : TempFolder {
+  explicit RenderContent(const std::string& name) : TempFolder("render", name) {}
 };
 
 // A renderer of a named shape on a new object, its material made in code.

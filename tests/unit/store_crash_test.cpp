@@ -125,7 +125,7 @@ std::int32_t counterOf(const std::string& text) {
 TEST(StoreCrash, AKilledWriterLeavesItsLastSaveOrTheOneInFlight) {
   platform::log::setEcho(false);
   platform::log::takeRecent();
-  const fizzrun_test::TempDir dir;
+  const fizzrun_test::TempFolder dir("store", "crash");
   const std::string path = dir.file("progress.db");
   std::mt19937 random(20240611);
   std::uniform_int_distribution<int> runMs(5, 50);

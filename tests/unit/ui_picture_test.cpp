@@ -1,10 +1,6 @@
 // Pictures and fonts as content assets: recipes drawn to pixels, image files read the right way
 // up, and the one-line errors of broken ones.
 #include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
 
 #include "platform/content/assets.h"
 #include "platform/content/content_error.h"
@@ -13,9 +9,10 @@
 #include "platform/ui/font.h"
 #include "platform/ui/picture_recipe.h"
 #include "platform/ui/ui_assets.h"
+#include "temp_folder.h"
 
 using namespace platform;
-namespace fs = std::filesystem;
+using fizzrun_test::TempFolder;
 
 namespace {
 
@@ -38,22 +35,6 @@ Picture drawn(const std::string& json) {
   drawPictureRecipe(recipe, picture);
   return picture;
 }
-
-// A content folder of this test process, removed afterwards.
-struct TempContent {
-  explicit TempContent(const std::string& name)
-      : root(fs::temp_directory_path() /
-             ("fizzrun-ui-" + std::to_string(::getpid()) + "-" + name)) {
-    fs::remove_all(root);
-    fs::create_directories(root);
-  }
-  ~TempContent() { fs::remove_all(root); }
-  void write(const std::string& file, const std::string& text) const {
-    fs::create_directories((root / file).parent_path());
-    std::ofstream(root / file, std::ios::binary) << text;
-  }
-  fs::path root;
-};
 
 // An uncompressed 32-bit TGA, its rows from the top.
 std::string tga(int w, int h, const std::vector<Rgba>& topDown) {
@@ -158,12 +139,12 @@ TEST(UiPictureRecipe, EdgesAreSmooth) {
 // ---- files and folders ------------------------------------------------------------------------
 
 TEST(UiPictureFiles, ImageFilesAndRecipesLoadByName) {
-  const TempContent content("pictures");
+  const TempFolder content("ui", "pictures");
   const Rgba red{255, 0, 0, 255}, blue{0, 0, 255, 128};
   content.write("pictures/flag.tga", tga(2, 2, {red, red, blue, blue}));
   content.write("pictures/dot.json", R"({"shape": "circle", "size": [8, 8]})");
   Assets assets;
-  loadPictures(content.root.string(), assets);
+  loadPictures(content.path(), assets);
   const Picture* flag = assets.find<Picture>("flag");
   ASSERT_NE(flag, nullptr);
   ASSERT_EQ(flag->width, 2);
@@ -211,34 +192,34 @@ TEST(UiPictureFiles, BrokenPicturesAndFontsSayWhichFileAndWhichMember) {
       {"fonts/bold.ttf", "", "fonts/bold.ttf: fonts are named in .json files"},
   };
   for (const Case& c : cases) {
-    const TempContent content("broken");
+    const TempFolder content("ui", "broken");
     content.write(c.file, c.text);
     Assets assets;
     const std::string error = errorOf([&] {
-      loadPictures(content.root.string(), assets);
-      loadFonts(content.root.string(), assets);
+      loadPictures(content.path(), assets);
+      loadFonts(content.path(), assets);
     });
-    const std::string expected = (content.root / c.error).string();
+    const std::string expected = content.path() + "/" + c.error;
     EXPECT_EQ(error.substr(0, expected.size()), expected) << c.text;
     EXPECT_EQ(error.find('\n'), std::string::npos) << "one line";
   }
 }
 
 TEST(UiPictureFiles, TwoPicturesMayNotShareAName) {
-  const TempContent content("twice");
+  const TempFolder content("ui", "twice");
   content.write("pictures/gem.json", R"({"shape": "diamond"})");
   content.write("pictures/gem.tga", tga(1, 1, {{0, 0, 0, 255}}));
   Assets assets;
-  const std::string error = errorOf([&] { loadPictures(content.root.string(), assets); });
+  const std::string error = errorOf([&] { loadPictures(content.path(), assets); });
   EXPECT_NE(error.find("pictures/gem.tga: another picture is named \"gem\""), std::string::npos)
       << error;
 }
 
 TEST(UiFontFiles, AFileThatIsNoFontIsRefused) {
-  const TempContent content("notfont");
+  const TempFolder content("ui", "notfont");
   content.write("fake.ttf", "\x00\x01\x00\x00 short and wrong");
   std::string error;
-  EXPECT_EQ(Font::load((content.root / "fake.ttf").string(), error), nullptr);
+  EXPECT_EQ(Font::load(content.file("fake.ttf"), error), nullptr);
   EXPECT_NE(error.find("is not a TrueType font"), std::string::npos) << error;
 }
 
@@ -246,19 +227,19 @@ TEST(UiFontFiles, AFileThatIsNoFontIsRefused) {
 // stops the load before anything is built.
 TEST(UiAssetsInContent, TheContentLoaderReadsPicturesAndFonts) {
   registerPlatformComponents();
-  const TempContent content("loader");
+  const TempFolder content("ui", "loader");
   content.write("project.json", R"({"scenes": ["scenes/menu.json"]})");
   content.write("fonts/bold.json", R"({"file": "truetype/dejavu/DejaVuSans-Bold.ttf"})");
   content.write("pictures/gem.json", R"({"shape": "diamond", "size": [32, 32]})");
   content.write("scenes/menu.json", R"({"objects": [{"name": "Menu", "components": [
       {"type": "Canvas"}, {"type": "Image", "picture": "gem"},
       {"type": "Text", "font": "bold", "text": "Hi"}]}]})");
-  ContentLoader loaded(content.root.string());
+  ContentLoader loaded(content.path());
   EXPECT_NE(assets().find<Picture>("gem"), nullptr);
   EXPECT_NE(assets().find<Font>("bold"), nullptr);
 
   content.write("pictures/gem.json", R"({"shape": "gem"})");
-  const std::string error = errorOf([&] { ContentLoader again(content.root.string()); });
+  const std::string error = errorOf([&] { ContentLoader again(content.path()); });
   EXPECT_NE(error.find("pictures/gem.json, shape: unknown shape \"gem\""), std::string::npos)
       << error;
 }
