@@ -61,8 +61,8 @@ done < <(directive expect-error)
 python3 - "$save/first.out" <<'EOF' || fail "unexpected standard output (above)"
 import json, sys
 
-DUMP = {"frame", "time", "timeScale", "state", "blocks", "panels", "sounds", "haptics", "log",
-        "analytics"}
+DUMP = {"frame", "time", "timeScale", "state", "blocks", "crowd", "panels", "sounds", "haptics",
+        "log", "analytics"}
 INSPECT = {"path", "active", "activeInHierarchy", "tag", "layer", "position", "rotation", "scale",
            "localPosition", "components"}
 ok = True

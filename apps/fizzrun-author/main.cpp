@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "clip_synthesis.h"
+#include "slot_generation.h"
 #include "flow/game_components.h"
 #include "platform/platform_components.h"
 #include "platform/audio/clip_files.h"
@@ -31,9 +32,42 @@ const char* kUsage =
     "  synth-clips\n"
     "           synthesise the game's sound effects and music loop into clips/*.wav\n"
     "           (mono, 22050 Hz, 16-bit), replacing the files of the same names\n"
+    "  slots FILE\n"
+    "           order the crowd's slots in a scene or template file (see slots --help)\n"
     "\n"
     "  --content DIR   the content folder (default: content)\n"
     "  --help          show this text\n";
+
+const char* kSlotsUsage =
+    "usage: fizzrun-author slots FILE\n"
+    "\n"
+    "In the scene or template FILE, orders the children of every object that carries a\n"
+    "slotgenertator in the order the crowd fills them: the smallest height difference from\n"
+    "the container first, then the nearest, then child order. Each child is renamed slot0,\n"
+    "slot1, ..., tagged \"free\" and given an id if it has none (its new name); the player\n"
+    "that the generator's \"player\" names takes the ordered ids as its playerSlots. The\n"
+    "file is written back in the canonical layout, everything else in it unchanged.\n";
+
+int slots(const std::string& file) {
+  try {
+    auto document = platform::ContentDocument::open(file);
+    const fizzrun::SlotGeneration made = fizzrun::generateSlots(document, file);
+    if (made.containers == 0) {
+      std::cerr << file << ": no object carries a slotgenertator\n";
+      return 2;
+    }
+    if (!document.save()) {
+      std::cerr << file << ": cannot be written\n";
+      return 2;
+    }
+    std::cout << file << ": " << made.slots << " slot(s) ordered in " << made.containers
+              << " container(s)\n";
+    return 0;
+  } catch (const platform::ContentError& e) {
+    std::cerr << e.what() << '\n';
+    return 2;
+  }
+}
 
 int check(const std::string& dir) {
   try {
@@ -102,16 +136,19 @@ int synthClips(const std::string& dir) {
 int main(int argc, char** argv) {
   std::string command;
   std::string content = "content";
+  std::string file;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg == "--help" || arg == "-h") {
-      std::cout << kUsage;
+      std::cout << (command == "slots" ? kSlotsUsage : kUsage);
       return 0;
     }
     if (arg == "--content" && i + 1 < argc) {
       content = argv[++i];
     } else if (command.empty() && !arg.starts_with("-")) {
       command = arg;
+    } else if (command == "slots" && file.empty() && !arg.starts_with("-")) {
+      file = arg;
     } else {
       std::cerr << "fizzrun-author: unexpected argument \"" << arg << "\"\n" << kUsage;
       return 2;
@@ -122,6 +159,13 @@ int main(int argc, char** argv) {
   if (command == "check") return check(content);
   if (command == "format") return format(content);
   if (command == "synth-clips") return synthClips(content);
+  if (command == "slots") {
+    if (file.empty()) {
+      std::cerr << "fizzrun-author: slots needs a FILE\n" << kSlotsUsage;
+      return 2;
+    }
+    return slots(file);
+  }
   std::cerr << (command.empty() ? std::string("fizzrun-author: no command")
                                 : "fizzrun-author: unknown command \"" + command + "\"")
             << '\n'

@@ -18,6 +18,7 @@
 #include "platform/services/haptics.h"
 #include "platform/ui/button.h"
 #include "platform/ui/ui_system.h"
+#include "run/player_behavior.h"
 
 namespace fizzrun {
 namespace {
@@ -31,6 +32,18 @@ Json vec(const platform::Vec3& v) {
 }
 
 void print(const Json& line) { std::cout << line.dump() << '\n' << std::flush; }
+
+// The player's crowd as counts: followers seated in slots, hidden (parked or blown up), and
+// leaving for the bottle, and the slots taken of all slots. Zeros without a player.
+Json crowdToJson() {
+  PlayerBehavior::CrowdCounts c;
+  if (PlayerBehavior::instance) c = PlayerBehavior::instance->countCrowd();
+  return Json{{"seated", c.seated},
+              {"hidden", c.hidden},
+              {"leaving", c.leaving},
+              {"slotsTaken", c.slotsTaken},
+              {"slots", c.slots}};
+}
 
 constexpr int kDefaultUntilFrames = 3600;
 
@@ -265,6 +278,11 @@ std::optional<HeadlessDriver::Expectation> HeadlessDriver::lookUp(const std::str
                                                                   std::string& error) {
   if (what == "Time.timeScale")
     return Expectation{platform::floatToJson(loop_.time().timeScale), valueFromText(text)};
+  if (what.starts_with("crowd.")) {
+    const Json crowd = crowdToJson();
+    const std::string key = what.substr(6);
+    if (crowd.contains(key)) return Expectation{crowd[key], valueFromText(text)};
+  }
   const auto dot = what.find('.');
   if (dot != std::string::npos) {
     const std::string_view block = std::string_view(what).substr(0, dot);
@@ -372,6 +390,7 @@ Json HeadlessDriver::dump() {
   out["timeScale"] = platform::floatToJson(t.timeScale);
   out["state"] = std::string(enumName(data.GameStateData().currentState));
   out["blocks"] = blocksToJson(data);
+  out["crowd"] = crowdToJson();
   Json panels = Json::array();
   for (const platform::ObjectRef& panel : data.UIData().uiPanels)
     if (panel && panel->activeInHierarchy()) panels.push_back(panel->name());

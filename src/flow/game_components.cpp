@@ -6,8 +6,12 @@
 #include "flow/game_state_manager.h"
 #include "level/level_behvaior.h"
 #include "platform/content/component_registry.h"
+#include "platform/content/content_loader.h"
+#include "run/fizz_color_data.h"
+#include "run/follower_behavior.h"
 #include "run/player_behavior.h"
 #include "run/player_controller.h"
+#include "run/slotgenertator.h"
 
 namespace fizzrun {
 
@@ -16,11 +20,14 @@ void registerGameComponents() {
   if (r.find("GameStateManager")) return;
   r.add<AttributionManager>("AttributionManager");
   r.add<DataManager>("DataManager");
+  r.add<FollowerBehavior>("FollowerBehavior");
   r.add<GameStateManager>("GameStateManager");
   r.add<LevelBehvaior>("LevelBehvaior");
   r.add<PlayerBehavior>("PlayerBehavior");
   r.add<PlayerController>("PlayerController");
   r.add<SDKManager>("SDKManager");
+  r.add<slotgenertator>("slotgenertator");
+  platform::addAssetLoader(loadFizzColorData);
 }
 
 }  // namespace fizzrun

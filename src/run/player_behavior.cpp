@@ -40,6 +40,14 @@ void PlayerBehavior::describe(platform::Schema<PlayerBehavior>& s) {
   s.setting("jumpTargetPos", &PlayerBehavior::jumpTargetPos);
   s.setting("levels", &PlayerBehavior::levels);
   s.setting("levelRandFloor", &PlayerBehavior::levelRandFloor);
+  s.setting("playerSlots", &PlayerBehavior::playerSlots);
+  // Without a slot the crowd would search for a free one for ever.
+  s.rule("playerSlots", "a player needs at least one slot for its crowd", [](const platform::Json& c) {
+    const auto slots = c.find("playerSlots");
+    return slots != c.end() && slots->is_array() && !slots->empty();
+  });
+  s.setting("lilBombPrefab", &PlayerBehavior::lilBombPrefab);
+  s.setting("spawnAboveDistance", &PlayerBehavior::spawnAboveDistance);
   s.state("zDiff", &PlayerBehavior::zDiff);
   s.state("origPos", &PlayerBehavior::origPos);
   s.state("origRot", &PlayerBehavior::origRot);
@@ -48,8 +56,12 @@ void PlayerBehavior::describe(platform::Schema<PlayerBehavior>& s) {
   s.state("storedX", &PlayerBehavior::storedX);
   s.state("lerpAmount", &PlayerBehavior::lerpAmount);
   s.state("activeLevel", &PlayerBehavior::activeLevel);
+  s.state("lastAmountOfBombs", &PlayerBehavior::lastAmountOfBombs);
+  s.state("areSlotsHidden", &PlayerBehavior::areSlotsHidden);
   s.operation("BumpKill", &PlayerBehavior::BumpKill);
   s.operation("Fell", &PlayerBehavior::Fell);
+  s.operation("HideSlots", &PlayerBehavior::HideSlots);
+  s.operation("ShowSlots", &PlayerBehavior::ShowSlots);
 }
 
 void PlayerBehavior::onCreate() {

@@ -1,6 +1,7 @@
 #pragma once
 // The carrier of the balls: it builds the level it stands on, runs forward, steers by the drag,
-// glides onto the bottle at the jump trigger, and falls when the run is lost.
+// glides onto the bottle at the jump trigger, and falls when the run is lost. Its late step keeps
+// the crowd of follower balls in step with the ball count (player_crowd.cpp).
 #include <cstdint>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "platform/scene/handle.h"
 #include "platform/ui/rect_node.h"
 #include "platform/ui/text.h"
+#include "run/follower_behavior.h"
 
 namespace fizzrun {
 
@@ -33,6 +35,11 @@ class PlayerBehavior : public platform::Component {
   platform::NodeRef jumpTargetPos;
   std::vector<platform::AssetRef<platform::Template>> levels;
   int levelRandFloor = 1;
+  // The crowd: its slots (children of one container, ordered by `fizzrun-author slots`), the
+  // follower template, and how far above the player a new follower is made.
+  std::vector<platform::NodeRef> playerSlots;
+  platform::AssetRef<platform::Template> lilBombPrefab;
+  float spawnAboveDistance = 0.0f;
 
   // Public state.
   float zDiff = 0.0f;
@@ -40,16 +47,36 @@ class PlayerBehavior : public platform::Component {
   platform::Quat origRot = platform::kIdentity;
   bool isAutopilot = false;
   bool isAutopilotTransitioningOut = false;
+  bool areSlotsHidden = false;
+
+  // The pool of followers: element i (i >= 1) is ball number i + 1 of the crowd; element 0 is
+  // never used, so the crowd shows at most kCrowdPool balls, the player's own included.
+  static constexpr int kCrowdPool = 750;
+  std::vector<platform::Ref<FollowerBehavior>> lilBombs =
+      std::vector<platform::Ref<FollowerBehavior>>(kCrowdPool);
+
+  // What the crowd looks like now, for the driver's dump and for tests.
+  struct CrowdCounts {
+    int seated = 0;
+    int hidden = 0;  // parked or blown up, waiting far away
+    int leaving = 0;
+    int slots = 0;
+    int slotsTaken = 0;
+  };
+  CrowdCounts countCrowd() const;
 
   static void describe(platform::Schema<PlayerBehavior>& s);
   void onCreate() override;
   void onSetUp() override;
   void onStep() override;
+  void onLateStep() override;
   void onTriggerEnter(platform::Object& other) override;
   void onDestroy() override;
 
   void BumpKill();
   void Fell(platform::Vec3 goal);
+  void HideSlots();
+  void ShowSlots();
 
  private:
   void SpawnLevel();
@@ -61,6 +88,17 @@ class PlayerBehavior : public platform::Component {
   void RecoverTimeScale();
   platform::Routine Falling(platform::Vec3 direction);
 
+  // The crowd (player_crowd.cpp).
+  void SyncCrowd();
+  void GrowCrowd(int from);
+  void ShrinkCrowd(int from, int to);
+  platform::Node* TakeFreeSlot();
+  FollowerBehavior* MakeFollower();
+  platform::Node* slotContainer() const;
+  platform::Routine DeploySmolBomb(float delay, platform::Ref<FollowerBehavior> bomb,
+                                   platform::NodeRef slot);
+  platform::Routine Ebb(platform::NodeRef slot);
+
   static constexpr float kNoDrag = 9999.0f;
   float storedX = kNoDrag;
   platform::Vec3 colaOrigPos{0.0f};
@@ -70,6 +108,10 @@ class PlayerBehavior : public platform::Component {
   float lerpAmount = 0.0f;
   platform::Ref<LevelBehvaior> activeLevel;
   std::int32_t lastAmountOfBombs = 1;
+  // The container's resting scale while a pulse runs, so a pulse started during another one
+  // still ends at rest.
+  bool ebbing = false;
+  platform::Vec3 ebbRestScale{1.0f};
   Data data;
 };
 

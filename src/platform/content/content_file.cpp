@@ -166,6 +166,9 @@ void ContentFile::check(const ComponentRegistry& registry, const Assets& assets)
         if (!field->check(value, ctx, error))
           throw ContentError(path_, e.path, typeName + "." + key, error);
       }
+      if (type->schema)
+        for (const EntryRule& rule : type->schema->rules)
+          if (!rule.holds(c)) throw ContentError(path_, e.path, typeName + "." + rule.field, rule.problem);
     }
   }
 }

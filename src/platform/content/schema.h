@@ -29,9 +29,18 @@ struct SettingField {
   std::function<Json(const Component&)> write;
 };
 
+// A rule over a whole component entry of content, such as a list that must not be empty; a
+// broken rule stops loading with `problem`, naming the component and `field`.
+struct EntryRule {
+  std::string field;
+  std::string problem;
+  std::function<bool(const Json& entry)> holds;
+};
+
 struct ComponentSchema {
   std::vector<SettingField> fields;
   std::vector<Operation> operations;
+  std::vector<EntryRule> rules;
   const SettingField* field(std::string_view name) const;
   const Operation* operation(std::string_view name) const;
   // Every setting and every piece of public state, under their names.
@@ -50,6 +59,10 @@ class Schema {
   template <class F>
   void state(std::string name, F T::*member) {
     add(std::move(name), member, false);
+  }
+
+  void rule(std::string field, std::string problem, std::function<bool(const Json&)> holds) {
+    out_.rules.push_back({std::move(field), std::move(problem), std::move(holds)});
   }
 
   void operation(std::string name, void (T::*method)()) {
