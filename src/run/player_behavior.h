@@ -48,6 +48,8 @@ class PlayerBehavior : public platform::Component {
   bool isAutopilot = false;
   bool isAutopilotTransitioningOut = false;
   bool areSlotsHidden = false;
+  // The count for which the crowd was last brought in step.
+  std::int32_t lastAmountOfBombs = 1;
 
   // The pool of followers: element i (i >= 1) is ball number i + 1 of the crowd; element 0 is
   // never used, so the crowd shows at most kCrowdPool balls, the player's own included.
@@ -107,7 +109,6 @@ class PlayerBehavior : public platform::Component {
   platform::Vec3 jumpStartPos{0.0f};
   float lerpAmount = 0.0f;
   platform::Ref<LevelBehvaior> activeLevel;
-  std::int32_t lastAmountOfBombs = 1;
   // The container's resting scale while a pulse runs, so a pulse started during another one
   // still ends at rest.
   bool ebbing = false;

@@ -95,8 +95,12 @@ FollowerBehavior* PlayerBehavior::MakeFollower() {
   platform::Object& made = object().scene().instantiate(*lilBombPrefab, at, platform::kIdentity);
   FollowerBehavior* follower = made.getComponent<FollowerBehavior>();
   if (!follower) return nullptr;
-  // Drawn in the order x, z; a follower keeps its drop point for the rest of the scene.
-  const Vec3 target = jumpTargetPos ? jumpTargetPos->position() : Vec3(0.0f);
+  // Drawn in the order x, z; a follower keeps its drop point for the rest of the scene. The
+  // point is where the jump target stands once the bottle is down: a follower made while the
+  // bottle still hangs lifted would otherwise drop into the sky above it.
+  Vec3 target = jumpTargetPos ? jumpTargetPos->position() : Vec3(0.0f);
+  if (jumpTargetPos && colaBottle && jumpTargetPos->isChildOf(*colaBottle))
+    target -= colaBottle->position() - colaOrigPos;
   const float a = platform::rng().range(-kDropScatter, kDropScatter);
   const float b = platform::rng().range(-kDropScatter, kDropScatter);
   follower->bombtarget = target + Vec3(a, 0.0f, b);
