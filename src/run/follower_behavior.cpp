@@ -4,7 +4,7 @@
 
 #include "flow/game_state_manager.h"
 #include "platform/core/random.h"
-#include "platform/loop/time.h"
+#include "platform/scene/time.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/scene/node.h"
 #include "platform/scene/object.h"

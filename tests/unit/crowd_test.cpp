@@ -16,7 +16,7 @@
 #include "platform/content/content_loader.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
-#include "platform/loop/frame_loop.h"
+#include "platform/scene/frame_loop.h"
 #include "platform/physics/physics_world.h"
 #include "platform/platform_components.h"
 #include "platform/render/mesh_renderer.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "audio_support.h"
-#include <fstream>
+#include "temp_folder.h"
 #include "platform/content/content_document.h"
 #include "platform/content/json_number.h"
 
@@ -14,7 +14,6 @@ namespace {
 using fizzrun_test::quoted;
 using fizzrun_test::runCommand;
 using platform::Json;
-namespace fs = std::filesystem;
 
 // The container stands 1 up. Height differences and distances of its children from it:
 //   A (0, 2, 2):  1, 2.24      D (-2, 1, 0): 0, 2      B (0, 1, 3): 0, 3
@@ -39,19 +38,17 @@ constexpr const char* kTemplate = R"({
   ]
 })";
 
-void write(const fs::path& file, const std::string& text) { std::ofstream(file) << text; }
-
 std::string author(const std::string& args) {
   return quoted(FIZZRUN_AUTHOR_BINARY) + " " + args + " 2>&1";
 }
 
 TEST(SlotGeneration, OrdersByHeightThenDistanceThenChildOrder) {
-  const fizzrun_test::TempFolder dir("slots-order");
-  write(dir.path / "Crowd.json", kTemplate);
-  const auto run = runCommand(author("slots " + quoted(dir.path / "Crowd.json")));
+  const fizzrun_test::TempFolder dir("slots", "order");
+  dir.write("Crowd.json", kTemplate);
+  const auto run = runCommand(author("slots " + quoted(dir.file("Crowd.json"))));
   ASSERT_EQ(run.status, 0) << run.out;
 
-  const Json after = Json::parse(fizzrun_test::readText(dir.path / "Crowd.json"));
+  const Json after = Json::parse(fizzrun_test::readText(dir.file("Crowd.json")));
   const Json& player = after["objects"][0];
   const Json& slots = player["children"][1]["children"];
   const std::vector<std::string> was = {"D", "C", "B", "E", "A"};
@@ -74,18 +71,18 @@ TEST(SlotGeneration, OrdersByHeightThenDistanceThenChildOrder) {
   EXPECT_EQ(player["children"][0], before["objects"][0]["children"][0]);
 
   // Again on its own output: nothing changes.
-  const std::string once = fizzrun_test::readText(dir.path / "Crowd.json");
-  ASSERT_EQ(runCommand(author("slots " + quoted(dir.path / "Crowd.json"))).status, 0);
-  EXPECT_EQ(fizzrun_test::readText(dir.path / "Crowd.json"), once);
+  const std::string once = fizzrun_test::readText(dir.file("Crowd.json"));
+  ASSERT_EQ(runCommand(author("slots " + quoted(dir.file("Crowd.json")))).status, 0);
+  EXPECT_EQ(fizzrun_test::readText(dir.file("Crowd.json")), once);
   EXPECT_EQ(once, platform::formatContent(Json::parse(once)));
 }
 
 TEST(SlotGeneration, RefusesAGeneratorWithoutAPlayerAndExplainsItself) {
-  const fizzrun_test::TempFolder dir("slots-refuse");
-  write(dir.path / "Lost.json", R"({"objects": [{"id": "box", "name": "Slots",
+  const fizzrun_test::TempFolder dir("slots", "refuse");
+  dir.write("Lost.json", R"({"objects": [{"id": "box", "name": "Slots",
       "components": [{"type": "slotgenertator", "player": "nobody"}],
       "children": [{"name": "a"}]}]})");
-  const auto run = runCommand(author("slots " + quoted(dir.path / "Lost.json")));
+  const auto run = runCommand(author("slots " + quoted(dir.file("Lost.json"))));
   EXPECT_EQ(run.status, 2);
   EXPECT_NE(run.out.find("object \"Slots\", slotgenertator.player: names no object"),
             std::string::npos)
@@ -100,12 +97,12 @@ TEST(SlotGeneration, RefusesAGeneratorWithoutAPlayerAndExplainsItself) {
 
 TEST(SlotGeneration, TheGameSceneIsOrdered) {
   // The committed slots are what the command makes of them.
-  const fizzrun_test::TempFolder dir("slots-game");
+  const fizzrun_test::TempFolder dir("slots", "game");
   const std::string scene = std::string(FIZZRUN_TEST_FIXTURES) + "/../../content/scenes/game.json";
   const std::string text = fizzrun_test::readText(scene);
-  write(dir.path / "game.json", text);
-  ASSERT_EQ(runCommand(author("slots " + quoted(dir.path / "game.json"))).status, 0);
-  EXPECT_TRUE(fizzrun_test::readText(dir.path / "game.json") == text)
+  dir.write("game.json", text);
+  ASSERT_EQ(runCommand(author("slots " + quoted(dir.file("game.json")))).status, 0);
+  EXPECT_TRUE(fizzrun_test::readText(dir.file("game.json")) == text)
       << "content/scenes/game.json: run fizzrun-author slots on it";
 }
 
