@@ -3,12 +3,10 @@
 // should allocate nothing.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <chrono>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
+#include "allocation_count.h"
 #include "platform/render/particle_system.h"
 #include "platform/scene/component.h"
 #include "platform/scene/frame_loop.h"
@@ -16,32 +14,6 @@
 #include "platform/scene/routine.h"
 #include "platform/scene/scene.h"
 
-// ---- allocation counter ---------------------------------------------------------------------
-
-namespace {
-std::atomic<std::size_t> gAllocations{0};
-
-void* countedAlloc(std::size_t size) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t size) { return countedAlloc(size); }
-void* operator new[](std::size_t size) { return countedAlloc(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(size == 0 ? 1 : size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(size == 0 ? 1 : size);
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 using namespace platform;
 
@@ -122,7 +94,7 @@ void addHierarchy(Scene& scene) {
 // the nanoseconds per frame.
 double runFrames(benchmark::State& state, FrameLoop& loop) {
   for (int i = 0; i < kWarmUpFrames; ++i) loop.runFrame(kFrame);
-  const std::size_t allocationsBefore = gAllocations.load();
+  const std::size_t allocationsBefore = allocationCount();
   const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) loop.runFrame(kFrame);
   const auto elapsed = std::chrono::steady_clock::now() - start;
@@ -131,7 +103,7 @@ double runFrames(benchmark::State& state, FrameLoop& loop) {
       static_cast<double>(std::chrono::duration_cast<std::chrono::nanoseconds>(elapsed).count()) /
       frames;
   state.counters["allocs_per_frame"] =
-      static_cast<double>(gAllocations.load() - allocationsBefore) / frames;
+      static_cast<double>(allocationCount() - allocationsBefore) / frames;
   state.counters["us_per_frame"] = nsPerFrame / 1000.0;
   return nsPerFrame;
 }

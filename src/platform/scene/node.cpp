@@ -21,7 +21,11 @@ void Node::refresh() const {
                    glm::vec4(r[2] * localScale_.z, 0.0f), glm::vec4(localPosition_, 1.0f));
   if (parent_) {
     parent_->refresh();
-    localToWorld_ = parent_->localToWorld_ * local;
+    // Both are affine: the bottom rows are (0, 0, 0, 1), so only the upper three rows multiply.
+    const Mat4& p = parent_->localToWorld_;
+    for (int c = 0; c < 4; ++c)
+      localToWorld_[c] = p[0] * local[c].x + p[1] * local[c].y + p[2] * local[c].z +
+                         (c == 3 ? p[3] : glm::vec4(0.0f));
     worldRotation_ = glm::normalize(parent_->worldRotation_ * localRotation_);
     worldScale_ = parent_->worldScale_ * localScale_;
   } else {

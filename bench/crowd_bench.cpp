@@ -1,0 +1,122 @@
+// The crowd's frame: the game scene (content/scenes/game.json) headless at 1/60 s, the player
+// running at 8 units a second through 100 gates with N followers seated in its slots, each
+// jittering every 0.05 s, for 3600 frames. Reports the whole frame's CPU time (components,
+// routines, triggers, transforms; no drawing) per frame, the trigger step's share of it, and the
+// heap allocations per frame once the crowd is in place.
+//
+// The gates are plain trigger boxes on the gates' layer, where the player meets them; the
+// followers meet only the jump trigger, which is moved out of the way so the run goes on.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+
+#include "allocation_count.h"
+#include "data/data.h"
+#include "flow/game_components.h"
+#include "platform/content/content_loader.h"
+#include "platform/core/random.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/volume.h"
+#include "platform/platform_components.h"
+#include "platform/scene/frame_loop.h"
+#include "platform/scene/object.h"
+#include "platform/scene/scene.h"
+#include "run/player_behavior.h"
+
+using namespace platform;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr int kFrames = 3600;
+constexpr int kGates = 100;
+constexpr float kRunSpeed = 8.0f;
+// 3600 frames at 8 units a second cover 480 units from the start line at z = -140.
+constexpr float kFirstGateZ = -130.0f;
+constexpr float kGateSpacing = 4.7f;
+constexpr int kGatesLayer = 9;
+// The crowd deploys in the frame after the count changes; then every jitter has begun.
+constexpr int kSettleFrames = 10;
+
+struct CrowdRun {
+  std::unique_ptr<ContentLoader> content;
+  std::unique_ptr<FrameLoop> loop;
+  fizzrun::Data data;
+  double triggerSeconds = 0.0;
+
+  explicit CrowdRun(int followers) {
+    registerPlatformComponents();
+    fizzrun::registerGameComponents();
+    rng().seed(1);
+    content = std::make_unique<ContentLoader>(FIZZRUN_CONTENT_DIR);
+    loop = std::make_unique<FrameLoop>();
+    // The trigger step, timed on its own.
+    loop->setFixedStep([this] {
+      const auto start = Clock::now();
+      physics().step();
+      triggerSeconds += std::chrono::duration<double>(Clock::now() - start).count();
+    });
+    content->attach(loop->scene());
+    loop->scene().load();
+    Scene& scene = loop->scene();
+    scene.find("Bomb Jump Trigger")->node().setPosition(Vec3(0.0f, 1.0f, 1.0e5f));
+    for (int i = 0; i < kGates; ++i) {
+      Object& gate = scene.createObject("Gate");
+      gate.setLayer(kGatesLayer);
+      gate.node().setPosition(Vec3(0.0f, 1.0f, kFirstGateZ + kGateSpacing * static_cast<float>(i)));
+      auto& box = gate.addComponent<BoxVolume>();
+      box.size = Vec3(5.0f, 3.0f, 0.5f);
+      box.isTrigger = true;
+    }
+    loop->runFrame(kFrame);
+    data.GameStateData().currentState = fizzrun::GameDataTypes::GameState::Gameplay;
+    data.PlayerData().playerBalls = followers + 1;
+    for (int i = 0; i < kSettleFrames; ++i) loop->runFrame(kFrame);
+    data.PlayerData().speed = kRunSpeed;
+    triggerSeconds = 0.0;
+  }
+  ~CrowdRun() { loop.reset(); }
+};
+
+void BM_CrowdFrame(benchmark::State& state) {
+  const int followers = static_cast<int>(state.range(0));
+  double triggerSeconds = 0.0;
+  double allocations = 0.0;
+  double frames = 0.0;
+  int seated = 0;
+  for (auto _ : state) {
+    CrowdRun run(followers);
+    const std::size_t allocationsBefore = allocationCount();
+    const auto start = Clock::now();
+    for (int i = 0; i < kFrames; ++i) run.loop->runFrame(kFrame);
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    allocations += static_cast<double>(allocationCount() - allocationsBefore);
+    state.SetIterationTime(seconds / kFrames);
+    triggerSeconds += run.triggerSeconds;
+    frames += kFrames;
+    seated = fizzrun::PlayerBehavior::instance->countCrowd().seated;
+  }
+  state.counters["trigger_us"] = triggerSeconds / frames * 1e6;
+  state.counters["allocs_per_frame"] = allocations / frames;
+  state.counters["seated"] = seated;
+}
+BENCHMARK(BM_CrowdFrame)
+    ->Name("CrowdFrame")
+    ->Arg(0)
+    ->Arg(250)
+    ->Arg(750)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->ComputeStatistics("min", [](const std::vector<double>& v) {
+      return *std::min_element(v.begin(), v.end());
+    })
+    ->ComputeStatistics("max", [](const std::vector<double>& v) {
+      return *std::max_element(v.begin(), v.end());
+    });
+
+}  // namespace
