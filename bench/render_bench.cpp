@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "data/data.h"
 #include "flow/game_components.h"
 #include "platform/content/assets.h"
 #include "platform/content/content_loader.h"
@@ -81,6 +82,27 @@ struct GameScene {
   }
 };
 
+// The game scene with the real crowd: balls - 1 followers seated in the player's slots.
+struct CrowdScene {
+  std::unique_ptr<ContentLoader> content;
+  std::unique_ptr<FrameLoop> loop;
+
+  explicit CrowdScene(int balls) {
+    registerPlatformComponents();
+    fizzrun::registerGameComponents();
+    content = std::make_unique<ContentLoader>(FIZZRUN_CONTENT_DIR);
+    loop = std::make_unique<FrameLoop>();
+    content->attach(loop->scene());
+    loop->scene().load();
+    loop->runFrame(1.0f / 60.0f);
+    fizzrun::Data data;
+    data.GameStateData().currentState = fizzrun::GameDataTypes::GameState::MainMenu;
+    data.PlayerData().playerBalls = balls;
+    for (int i = 0; i < 3; ++i) loop->runFrame(1.0f / 60.0f);
+  }
+  ~CrowdScene() { loop.reset(); }
+};
+
 bool ready(benchmark::State& state) {
   if (Rig::get().renderer) return true;
   state.SkipWithError(("no offscreen GL: " + Rig::get().why).c_str());
@@ -106,6 +128,20 @@ void BM_GameFrame(benchmark::State& state) {
   countFrame(state);
 }
 BENCHMARK(BM_GameFrame)->Arg(1)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// A whole frame with the crowd: its balls are one batch, so the draw calls stay as they are.
+void BM_CrowdDrawn(benchmark::State& state) {
+  if (!ready(state)) return;
+  CrowdScene scene(static_cast<int>(state.range(0)));
+  Renderer& renderer = *Rig::get().renderer;
+  const UiDrawList noInterface;
+  for (auto _ : state) {
+    renderer.drawFrame({kWidth, kHeight}, noInterface);
+    renderer.waitUntilDrawn();
+  }
+  countFrame(state);
+}
+BENCHMARK(BM_CrowdDrawn)->Arg(1)->Arg(250)->Arg(750)->Unit(benchmark::kMillisecond);
 
 // The renderer's CPU side: gathering and GL submission, without waiting for the drawing.
 void BM_RendererCpu(benchmark::State& state) {
