@@ -5,6 +5,8 @@
 #include "data/data_manager.h"
 #include "flow/game_state_manager.h"
 #include "level/level_behvaior.h"
+#include "level/pickup_behavior.h"
+#include "level/pickup_trigger_behavior.h"
 #include "platform/content/component_registry.h"
 #include "platform/content/content_loader.h"
 #include "run/fizz_color_data.h"
@@ -23,6 +25,8 @@ void registerGameComponents() {
   r.add<FollowerBehavior>("FollowerBehavior");
   r.add<GameStateManager>("GameStateManager");
   r.add<LevelBehvaior>("LevelBehvaior");
+  r.add<PickupBehavior>("PickupBehavior");
+  r.add<PickupTriggerBehavior>("PickupTriggerBehavior");
   r.add<PlayerBehavior>("PlayerBehavior");
   r.add<PlayerController>("PlayerController");
   r.add<SDKManager>("SDKManager");
