@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "clip_synthesis.h"
+#include "level_layout.h"
 #include "slot_generation.h"
 #include "flow/game_components.h"
 #include "platform/platform_components.h"
@@ -34,6 +35,10 @@ const char* kUsage =
     "           (mono, 22050 Hz, 16-bit), replacing the files of the same names\n"
     "  slots FILE\n"
     "           order the crowd's slots in a scene or template file (see slots --help)\n"
+    "  layout TEMPLATE\n"
+    "           space a level template's pieces along the track and store its reachable\n"
+    "           ball count; layout --check fails when a level's stored count is stale\n"
+    "           (see layout --help)\n"
     "\n"
     "  --content DIR   the content folder (default: content)\n"
     "  --help          show this text\n";
@@ -136,23 +141,31 @@ int synthClips(const std::string& dir) {
 int main(int argc, char** argv) {
   std::string command;
   std::string content = "content";
-  std::string file;
+  std::vector<std::string> operands;
+  bool help = false;
+  bool checkOnly = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg == "--help" || arg == "-h") {
-      std::cout << (command == "slots" ? kSlotsUsage : kUsage);
-      return 0;
-    }
-    if (arg == "--content" && i + 1 < argc) {
+      help = true;
+    } else if (arg == "--content" && i + 1 < argc) {
       content = argv[++i];
+    } else if (arg == "--check" && command == "layout") {
+      checkOnly = true;
     } else if (command.empty() && !arg.starts_with("-")) {
       command = arg;
-    } else if (command == "slots" && file.empty() && !arg.starts_with("-")) {
-      file = arg;
+    } else if ((command == "slots" || command == "layout") && !arg.starts_with("-")) {
+      operands.emplace_back(arg);
     } else {
       std::cerr << "fizzrun-author: unexpected argument \"" << arg << "\"\n" << kUsage;
       return 2;
     }
+  }
+  if (help) {
+    std::cout << (command == "slots"    ? kSlotsUsage
+                  : command == "layout" ? fizzrun::kLayoutHelp
+                                        : kUsage);
+    return 0;
   }
   platform::registerPlatformComponents();
   fizzrun::registerGameComponents();
@@ -160,11 +173,18 @@ int main(int argc, char** argv) {
   if (command == "format") return format(content);
   if (command == "synth-clips") return synthClips(content);
   if (command == "slots") {
-    if (file.empty()) {
-      std::cerr << "fizzrun-author: slots needs a FILE\n" << kSlotsUsage;
+    if (operands.size() != 1) {
+      std::cerr << "fizzrun-author: slots needs one FILE\n" << kSlotsUsage;
       return 2;
     }
-    return slots(file);
+    return slots(operands[0]);
+  }
+  if (command == "layout") {
+    if (checkOnly && operands.empty()) return fizzrun::checkLevelCounts(content);
+    if (!checkOnly && operands.size() == 1) return fizzrun::layoutLevel(content, operands[0]);
+    std::cerr << "fizzrun-author layout: give one TEMPLATE, or --check alone\n"
+              << fizzrun::kLayoutHelp;
+    return 2;
   }
   std::cerr << (command.empty() ? std::string("fizzrun-author: no command")
                                 : "fizzrun-author: unknown command \"" + command + "\"")

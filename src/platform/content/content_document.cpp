@@ -7,6 +7,7 @@
 #include "platform/content/content_file.h"
 #include "platform/content/control_binding.h"
 #include "platform/content/schema.h"
+#include "platform/scene/node.h"
 #include "platform/scene/object.h"
 #include "platform/scene/scene.h"
 
@@ -136,6 +137,32 @@ bool ContentDocument::storeSettings(const Component& component) {
     }
   }
   return true;
+}
+
+void ContentDocument::storeLocalPosition(Json& objectEntry, const Node& node) {
+  const Vec3 position = node.localPosition();
+  if (!objectEntry.contains("transform")) {
+    // Where content puts it: before the components and children.
+    Json reordered = Json::object();
+    for (auto& [key, value] : objectEntry.items()) {
+      if ((key == "components" || key == "children") && !reordered.contains("transform"))
+        reordered["transform"] = Json::object();
+      reordered[key] = std::move(value);
+    }
+    if (!reordered.contains("transform")) reordered["transform"] = Json::object();
+    objectEntry = std::move(reordered);
+  }
+  Json& transform = objectEntry["transform"];
+  if (transform.contains("position")) {
+    Vec3 stored;
+    std::string error;
+    const SceneIds ids(node.object());
+    if (FieldCodec<Vec3>::read(transform["position"], stored, ReadContext{ids, assets(), true},
+                               error) &&
+        stored == position)
+      return;
+  }
+  transform["position"] = FieldCodec<Vec3>::write(position);
 }
 
 std::string ContentDocument::text() const { return formatContent(document_); }

@@ -9,6 +9,7 @@
 namespace platform {
 
 class Component;
+class Node;
 
 class ContentDocument {
  public:
@@ -27,6 +28,9 @@ class ContentDocument {
   // setting whose stored value already reads as the current one keeps its stored text; one the
   // entry does not mention is added only when it differs from a fresh component's default.
   bool storeSettings(const Component& component);
+  // Writes the node's local position into an object's entry of this document, adding the
+  // transform when it has none; a stored position that already reads as it keeps its text.
+  static void storeLocalPosition(Json& objectEntry, const Node& node);
 
   // The canonical layout: two-space indents, scalar lists on one line.
   std::string text() const;
