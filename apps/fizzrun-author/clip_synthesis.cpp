@@ -176,6 +176,123 @@ Buffer explosion() {
   return b;
 }
 
+// The crowd grows: two quick bright blips a major sixth apart, rising.
+Buffer countUp() {
+  Buffer b(samplesFor(0.26));
+  const int notes[] = {76, 85};  // E5, C#6
+  for (int n = 0; n < 2; ++n) {
+    const double start = 0.07 * n, hz = noteHz(notes[n]);
+    for (std::size_t i = samplesFor(start); i < b.size(); ++i) {
+      const double t = static_cast<double>(i) / kRate - start;
+      // A little upward bend at the onset makes it sound eager.
+      const double bend = 1.0 + 0.04 * std::exp(-t / 0.01);
+      b[i] += strike(t, 0.002, 0.06) *
+              (std::sin(kTwoPi * hz * bend * t) + 0.25 * std::sin(2.0 * kTwoPi * hz * bend * t));
+    }
+  }
+  fadeEnds(b, 0.001, 0.04);
+  return b;
+}
+
+// The crowd shrinks: a dull two-step fall down a minor third and a tritone, hollow and low.
+Buffer countDown() {
+  Buffer b(samplesFor(0.36));
+  const int notes[] = {64, 58};  // E4, A#3
+  for (int n = 0; n < 2; ++n) {
+    const double start = 0.09 * n, hz = noteHz(notes[n]);
+    double phase = 0.0;
+    for (std::size_t i = samplesFor(start); i < b.size(); ++i) {
+      const double t = static_cast<double>(i) / kRate - start;
+      phase += kTwoPi * hz * (1.0 - 0.06 * std::min(t / 0.15, 1.0)) / kRate;  // sagging pitch
+      // Odd harmonics only: a hollow, square-ish tone.
+      const double s = std::sin(phase) + std::sin(3.0 * phase) / 3.0 + std::sin(5.0 * phase) / 8.0;
+      b[i] += strike(t, 0.003, 0.08) * s;
+    }
+  }
+  fadeEnds(b, 0.001, 0.05);
+  return b;
+}
+
+// Soda spraying from a shaken bottle: a sharp hiss that swells and fades, full of tiny bubbles.
+Buffer sodaSpray() {
+  Buffer b(samplesFor(0.7));
+  Noise noise(41), bubbles(43);
+  Svf hiss, hissTop, bubble;
+  for (std::size_t i = 0; i < b.size(); ++i) {
+    const double t = static_cast<double>(i) / kRate;
+    hiss.step(noise.next(), 5200.0, 0.5);
+    hissTop.step(hiss.band, 6500.0, 0.6);
+    const double body = swell(t, 0.03, 0.2, 0.16, 0.7) * hissTop.band;
+    // Bubbles: rare clicks ringing briefly at a high pitch.
+    const double r = bubbles.next();
+    bubble.step(std::abs(r) > 0.992 ? r * 4.0 : 0.0, 2600.0 + 1200.0 * std::sin(t * 40.0), 0.15);
+    b[i] = body + 0.5 * swell(t, 0.02, 0.3, 0.14, 0.8) * bubble.band;
+  }
+  fadeEnds(b, 0.004, 0.1);
+  return b;
+}
+
+// A multiplier lights up: a quick upward sweep that lands on a ringing chime.
+Buffer multiplier() {
+  Buffer b(samplesFor(0.45));
+  double phase = 0.0;
+  for (std::size_t i = 0; i < b.size(); ++i) {
+    const double t = static_cast<double>(i) / kRate;
+    const double hz = noteHz(79) * std::pow(2.0, std::min(t / 0.12, 1.0));  // G5 up to G6
+    phase += kTwoPi * hz / kRate;
+    const double sweep = (t < 0.12 ? 0.6 : 0.0) * strike(t, 0.005, 1.0) * std::sin(phase);
+    const double chimeT = t - 0.12;
+    const double chime = strike(chimeT, 0.002, 0.1) *
+                         (std::sin(kTwoPi * noteHz(91) * chimeT) +
+                          0.35 * std::sin(kTwoPi * noteHz(91) * 2.76 * chimeT));
+    b[i] = sweep + chime;
+  }
+  fadeEnds(b, 0.002, 0.06);
+  return b;
+}
+
+// An upgrade bought: a fast four-note power-up run, C E G C, in a reedy square-ish voice.
+Buffer upgrade() {
+  Buffer b(samplesFor(0.55));
+  const int notes[] = {72, 76, 79, 84};
+  for (int n = 0; n < 4; ++n) {
+    const double start = 0.06 * n, hz = noteHz(notes[n]);
+    const double decay = n == 3 ? 0.14 : 0.05;  // the last note rings on
+    for (std::size_t i = samplesFor(start); i < b.size(); ++i) {
+      const double t = static_cast<double>(i) / kRate - start;
+      const double ph = kTwoPi * hz * t;
+      b[i] += strike(t, 0.002, decay) *
+              (std::sin(ph) + std::sin(3.0 * ph) / 4.0 + std::sin(5.0 * ph) / 12.0);
+    }
+  }
+  fadeEnds(b, 0.001, 0.06);
+  return b;
+}
+
+// A new skin unlocked: a bell chord that blooms, with a shower of twinkles above it.
+Buffer skinUnlock() {
+  Buffer b(samplesFor(0.9));
+  for (int note : {72, 76, 79, 84}) {  // C major, bright
+    const double hz = noteHz(note);
+    for (std::size_t i = 0; i < b.size(); ++i) {
+      const double t = static_cast<double>(i) / kRate;
+      b[i] += 0.5 * (strike(t, 0.01, 0.3) * std::sin(kTwoPi * hz * t) +
+                     0.2 * strike(t, 0.002, 0.1) * std::sin(kTwoPi * hz * 3.01 * t));
+    }
+  }
+  // Twinkles: short high bell notes falling like glitter, each a step of the scale higher.
+  const int sparkle[] = {96, 100, 103, 108, 103, 108};
+  for (int n = 0; n < 6; ++n) {
+    const double start = 0.06 + 0.05 * n, hz = noteHz(sparkle[n]);
+    for (std::size_t i = samplesFor(start); i < b.size(); ++i) {
+      const double t = static_cast<double>(i) / kRate - start;
+      b[i] += 0.3 * strike(t, 0.001, 0.07) * std::sin(kTwoPi * hz * t);
+    }
+  }
+  fadeEnds(b, 0.003, 0.15);
+  return b;
+}
+
 // A brass voice: harmonics that brighten as the note opens, with a slow vibrato.
 void brass(Buffer& b, double start, double length, double hz, double loudness, double vibrato) {
   const double release = 0.09;
@@ -311,6 +428,12 @@ std::vector<SynthesisedClip> synthesiseGameClips() {
   clips.push_back({"whoosh", toClip(whoosh(), 0.6)});
   clips.push_back({"explosion", toClip(explosion(), 0.9)});
   clips.push_back({"fanfare", toClip(fanfare(), 0.75)});
+  clips.push_back({"count_up", toClip(countUp(), 0.55)});
+  clips.push_back({"count_down", toClip(countDown(), 0.55)});
+  clips.push_back({"soda_spray", toClip(sodaSpray(), 0.6)});
+  clips.push_back({"multiplier", toClip(multiplier(), 0.55)});
+  clips.push_back({"upgrade", toClip(upgrade(), 0.55)});
+  clips.push_back({"skin_unlock", toClip(skinUnlock(), 0.6)});
   clips.push_back({"music_loop", toClip(musicLoop(), 0.55)});
   return clips;
 }

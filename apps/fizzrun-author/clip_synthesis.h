@@ -15,7 +15,8 @@ struct SynthesisedClip {
 
 inline constexpr int kClipSampleRate = 22050;
 
-// pop, click, diamond, whoosh, explosion, fanfare and the music loop (music_loop).
+// pop, click, diamond, whoosh, explosion, fanfare, count_up, count_down, soda_spray,
+// multiplier, upgrade, skin_unlock and the music loop (music_loop).
 std::vector<SynthesisedClip> synthesiseGameClips();
 
 }  // namespace fizzrun

@@ -9,6 +9,7 @@
 #include "level/pickup_trigger_behavior.h"
 #include "platform/content/component_registry.h"
 #include "platform/content/content_loader.h"
+#include "run/effect_manager.h"
 #include "run/fizz_color_data.h"
 #include "run/follower_behavior.h"
 #include "run/player_behavior.h"
@@ -22,6 +23,7 @@ void registerGameComponents() {
   if (r.find("GameStateManager")) return;
   r.add<AttributionManager>("AttributionManager");
   r.add<DataManager>("DataManager");
+  r.add<EffectManager>("EffectManager");
   r.add<FollowerBehavior>("FollowerBehavior");
   r.add<GameStateManager>("GameStateManager");
   r.add<LevelBehvaior>("LevelBehvaior");

@@ -15,8 +15,9 @@ namespace {
 
 const fs::path kRoot = fs::path(FIZZRUN_TEST_FIXTURES).parent_path().parent_path();
 const fs::path kClips = kRoot / "content/clips";
-const std::set<std::string> kNames = {"pop",       "click",   "diamond",   "whoosh",
-                                      "explosion", "fanfare", "music_loop"};
+const std::set<std::string> kNames = {
+    "pop",        "click",      "diamond",    "whoosh",  "explosion",   "fanfare",   "count_up",
+    "count_down", "soda_spray", "multiplier", "upgrade", "skin_unlock", "music_loop"};
 
 std::vector<std::uint8_t> fileBytes(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
