@@ -62,6 +62,12 @@ void fadeEnds(Buffer& b, double fadeIn, double fadeOut) {
         0.5 - 0.5 * std::cos(kPi * static_cast<double>(i) / static_cast<double>(out));
 }
 
+// Adds voice(t) to the buffer from `start` seconds to its end, t counted from `start`.
+void addFrom(Buffer& b, double start, const std::function<double(double)>& voice) {
+  for (std::size_t i = samplesFor(start); i < b.size(); ++i)
+    b[i] += voice(static_cast<double>(i) / kRate - start);
+}
+
 platform::AudioClip toClip(const Buffer& b, double peak) {
   double loudest = 1e-9;
   for (double s : b) loudest = std::max(loudest, std::abs(s));
@@ -121,14 +127,13 @@ Buffer diamond() {
   Buffer b(samplesFor(0.75));
   const int notes[] = {88, 95, 100};  // E6, B6, E7
   for (int n = 0; n < 3; ++n) {
-    const double start = 0.065 * n, hz = noteHz(notes[n]);
-    for (std::size_t i = samplesFor(start); i < b.size(); ++i) {
-      const double t = static_cast<double>(i) / kRate - start;
+    const double hz = noteHz(notes[n]), level = 1.0 - 0.15 * n;
+    addFrom(b, 0.065 * n, [hz, level](double t) {
       // Bell partials: the fundamental rings longest, the inharmonic ones shimmer briefly.
-      b[i] += (1.0 - 0.15 * n) * (strike(t, 0.002, 0.2) * std::sin(kTwoPi * hz * t) +
-                                  0.3 * strike(t, 0.001, 0.06) * std::sin(kTwoPi * hz * 2.76 * t) +
-                                  0.12 * strike(t, 0.001, 0.03) * std::sin(kTwoPi * hz * 5.4 * t));
-    }
+      return level * (strike(t, 0.002, 0.2) * std::sin(kTwoPi * hz * t) +
+                      0.3 * strike(t, 0.001, 0.06) * std::sin(kTwoPi * hz * 2.76 * t) +
+                      0.12 * strike(t, 0.001, 0.03) * std::sin(kTwoPi * hz * 5.4 * t));
+    });
   }
   fadeEnds(b, 0.001, 0.08);
   return b;
@@ -181,14 +186,13 @@ Buffer countUp() {
   Buffer b(samplesFor(0.26));
   const int notes[] = {76, 85};  // E5, C#6
   for (int n = 0; n < 2; ++n) {
-    const double start = 0.07 * n, hz = noteHz(notes[n]);
-    for (std::size_t i = samplesFor(start); i < b.size(); ++i) {
-      const double t = static_cast<double>(i) / kRate - start;
+    const double hz = noteHz(notes[n]);
+    addFrom(b, 0.07 * n, [hz](double t) {
       // A little upward bend at the onset makes it sound eager.
       const double bend = 1.0 + 0.04 * std::exp(-t / 0.01);
-      b[i] += strike(t, 0.002, 0.06) *
-              (std::sin(kTwoPi * hz * bend * t) + 0.25 * std::sin(2.0 * kTwoPi * hz * bend * t));
-    }
+      return strike(t, 0.002, 0.06) *
+             (std::sin(kTwoPi * hz * bend * t) + 0.25 * std::sin(2.0 * kTwoPi * hz * bend * t));
+    });
   }
   fadeEnds(b, 0.001, 0.04);
   return b;
@@ -199,15 +203,13 @@ Buffer countDown() {
   Buffer b(samplesFor(0.36));
   const int notes[] = {64, 58};  // E4, A#3
   for (int n = 0; n < 2; ++n) {
-    const double start = 0.09 * n, hz = noteHz(notes[n]);
-    double phase = 0.0;
-    for (std::size_t i = samplesFor(start); i < b.size(); ++i) {
-      const double t = static_cast<double>(i) / kRate - start;
+    const double hz = noteHz(notes[n]);
+    addFrom(b, 0.09 * n, [hz, phase = 0.0](double t) mutable {
       phase += kTwoPi * hz * (1.0 - 0.06 * std::min(t / 0.15, 1.0)) / kRate;  // sagging pitch
       // Odd harmonics only: a hollow, square-ish tone.
       const double s = std::sin(phase) + std::sin(3.0 * phase) / 3.0 + std::sin(5.0 * phase) / 8.0;
-      b[i] += strike(t, 0.003, 0.08) * s;
-    }
+      return strike(t, 0.003, 0.08) * s;
+    });
   }
   fadeEnds(b, 0.001, 0.05);
   return b;
@@ -256,14 +258,13 @@ Buffer upgrade() {
   Buffer b(samplesFor(0.55));
   const int notes[] = {72, 76, 79, 84};
   for (int n = 0; n < 4; ++n) {
-    const double start = 0.06 * n, hz = noteHz(notes[n]);
+    const double hz = noteHz(notes[n]);
     const double decay = n == 3 ? 0.14 : 0.05;  // the last note rings on
-    for (std::size_t i = samplesFor(start); i < b.size(); ++i) {
-      const double t = static_cast<double>(i) / kRate - start;
+    addFrom(b, 0.06 * n, [hz, decay](double t) {
       const double ph = kTwoPi * hz * t;
-      b[i] += strike(t, 0.002, decay) *
-              (std::sin(ph) + std::sin(3.0 * ph) / 4.0 + std::sin(5.0 * ph) / 12.0);
-    }
+      return strike(t, 0.002, decay) *
+             (std::sin(ph) + std::sin(3.0 * ph) / 4.0 + std::sin(5.0 * ph) / 12.0);
+    });
   }
   fadeEnds(b, 0.001, 0.06);
   return b;
@@ -274,20 +275,17 @@ Buffer skinUnlock() {
   Buffer b(samplesFor(0.9));
   for (int note : {72, 76, 79, 84}) {  // C major, bright
     const double hz = noteHz(note);
-    for (std::size_t i = 0; i < b.size(); ++i) {
-      const double t = static_cast<double>(i) / kRate;
-      b[i] += 0.5 * (strike(t, 0.01, 0.3) * std::sin(kTwoPi * hz * t) +
-                     0.2 * strike(t, 0.002, 0.1) * std::sin(kTwoPi * hz * 3.01 * t));
-    }
+    addFrom(b, 0.0, [hz](double t) {
+      return 0.5 * (strike(t, 0.01, 0.3) * std::sin(kTwoPi * hz * t) +
+                    0.2 * strike(t, 0.002, 0.1) * std::sin(kTwoPi * hz * 3.01 * t));
+    });
   }
   // Twinkles: short high bell notes falling like glitter, each a step of the scale higher.
   const int sparkle[] = {96, 100, 103, 108, 103, 108};
   for (int n = 0; n < 6; ++n) {
-    const double start = 0.06 + 0.05 * n, hz = noteHz(sparkle[n]);
-    for (std::size_t i = samplesFor(start); i < b.size(); ++i) {
-      const double t = static_cast<double>(i) / kRate - start;
-      b[i] += 0.3 * strike(t, 0.001, 0.07) * std::sin(kTwoPi * hz * t);
-    }
+    const double hz = noteHz(sparkle[n]);
+    addFrom(b, 0.06 + 0.05 * n,
+            [hz](double t) { return 0.3 * strike(t, 0.001, 0.07) * std::sin(kTwoPi * hz * t); });
   }
   fadeEnds(b, 0.003, 0.15);
   return b;
