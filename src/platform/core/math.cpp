@@ -59,10 +59,14 @@ Vec3 rotateTowards(const Vec3& v, const Vec3& w, float maxAngle, float maxLength
 float distance(const Vec3& a, const Vec3& b) { return glm::length(b - a); }
 
 Quat eulerDegrees(float x, float y, float z) {
-  const Quat qx = glm::angleAxis(glm::radians(x), Vec3(1, 0, 0));
-  const Quat qy = glm::angleAxis(glm::radians(y), Vec3(0, 1, 0));
-  const Quat qz = glm::angleAxis(glm::radians(z), Vec3(0, 0, 1));
-  return glm::normalize(qy * qx * qz);
+  // qy * qx * qz multiplied out: the three half-angle turns about the axes, and no more; jitters
+  // call this for every ball many times a second.
+  const float hx = glm::radians(x) * 0.5f, hy = glm::radians(y) * 0.5f, hz = glm::radians(z) * 0.5f;
+  const float cx = std::cos(hx), sx = std::sin(hx);
+  const float cy = std::cos(hy), sy = std::sin(hy);
+  const float cz = std::cos(hz), sz = std::sin(hz);
+  return glm::normalize(Quat(cx * cy * cz + sx * sy * sz, sx * cy * cz + cx * sy * sz,
+                             cx * sy * cz - sx * cy * sz, cx * cy * sz - sx * sy * cz));
 }
 
 Quat eulerDegrees(const Vec3& degrees) { return eulerDegrees(degrees.x, degrees.y, degrees.z); }

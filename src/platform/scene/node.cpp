@@ -15,6 +15,19 @@ void Node::markDirty() {
 
 void Node::refresh() const {
   if (!dirty_) return;
+  // A node that only moves its parent's frame along (no turn, no scale: slots, holders) takes the
+  // parent's pose with its position added.
+  if (parent_ && localRotation_ == kIdentity && localScale_ == Vec3(1.0f)) {
+    parent_->refresh();
+    const Mat4& p = parent_->localToWorld_;
+    localToWorld_ = p;
+    localToWorld_[3] = p[0] * localPosition_.x + p[1] * localPosition_.y +
+                       p[2] * localPosition_.z + p[3];
+    worldRotation_ = parent_->worldRotation_;
+    worldScale_ = parent_->worldScale_;
+    dirty_ = false;
+    return;
+  }
   // T * R * S written out: the rotation's columns scaled, the translation in the last column.
   const glm::mat3 r = glm::mat3_cast(localRotation_);
   const Mat4 local(glm::vec4(r[0] * localScale_.x, 0.0f), glm::vec4(r[1] * localScale_.y, 0.0f),
@@ -26,7 +39,8 @@ void Node::refresh() const {
     for (int c = 0; c < 4; ++c)
       localToWorld_[c] = p[0] * local[c].x + p[1] * local[c].y + p[2] * local[c].z +
                          (c == 3 ? p[3] : glm::vec4(0.0f));
-    worldRotation_ = glm::normalize(parent_->worldRotation_ * localRotation_);
+    // Unit times unit: the product stays unit to rounding, and is made anew at every refresh.
+    worldRotation_ = parent_->worldRotation_ * localRotation_;
     worldScale_ = parent_->worldScale_ * localScale_;
   } else {
     localToWorld_ = local;
