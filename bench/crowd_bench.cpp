@@ -38,8 +38,9 @@ constexpr float kRunSpeed = 8.0f;
 constexpr float kFirstGateZ = -130.0f;
 constexpr float kGateSpacing = 4.7f;
 constexpr int kGatesLayer = 9;
-// The crowd deploys in the frame after the count changes; then every jitter has begun.
-constexpr int kSettleFrames = 10;
+// The crowd deploys in the frame after the count changes; after half a second every jitter has
+// begun and the pulse of its arrival is over.
+constexpr int kSettleFrames = 30;
 
 struct CrowdRun {
   std::unique_ptr<ContentLoader> content;
