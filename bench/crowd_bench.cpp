@@ -9,16 +9,15 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <memory>
+#include <algorithm>
+#include <vector>
 
 #include "allocation_count.h"
 #include "data/data.h"
-#include "flow/game_components.h"
-#include "platform/content/content_loader.h"
+#include "game_scene.h"
 #include "platform/core/random.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/volume.h"
-#include "platform/platform_components.h"
 #include "platform/scene/frame_loop.h"
 #include "platform/scene/object.h"
 #include "platform/scene/scene.h"
@@ -43,26 +42,18 @@ constexpr int kGatesLayer = 9;
 constexpr int kSettleFrames = 30;
 
 struct CrowdRun {
-  std::unique_ptr<ContentLoader> content;
-  std::unique_ptr<FrameLoop> loop;
-  fizzrun::Data data;
   double triggerSeconds = 0.0;
+  // The trigger step, timed on its own.
+  LoadedGame game{[this] {
+    const auto start = Clock::now();
+    physics().step();
+    triggerSeconds += std::chrono::duration<double>(Clock::now() - start).count();
+  }};
+  fizzrun::Data data;
 
   explicit CrowdRun(int followers) {
-    registerPlatformComponents();
-    fizzrun::registerGameComponents();
-    rng().seed(1);
-    content = std::make_unique<ContentLoader>(FIZZRUN_CONTENT_DIR);
-    loop = std::make_unique<FrameLoop>();
-    // The trigger step, timed on its own.
-    loop->setFixedStep([this] {
-      const auto start = Clock::now();
-      physics().step();
-      triggerSeconds += std::chrono::duration<double>(Clock::now() - start).count();
-    });
-    content->attach(loop->scene());
-    loop->scene().load();
-    Scene& scene = loop->scene();
+    rng().seed(1);  // every repetition runs the same jitters
+    Scene& scene = game.scene();
     scene.find("Bomb Jump Trigger")->node().setPosition(Vec3(0.0f, 1.0f, 1.0e5f));
     for (int i = 0; i < kGates; ++i) {
       Object& gate = scene.createObject("Gate");
@@ -72,14 +63,13 @@ struct CrowdRun {
       box.size = Vec3(5.0f, 3.0f, 0.5f);
       box.isTrigger = true;
     }
-    loop->runFrame(kFrame);
+    game.loop->runFrame(kFrame);
     data.GameStateData().currentState = fizzrun::GameDataTypes::GameState::Gameplay;
     data.PlayerData().playerBalls = followers + 1;
-    for (int i = 0; i < kSettleFrames; ++i) loop->runFrame(kFrame);
+    for (int i = 0; i < kSettleFrames; ++i) game.loop->runFrame(kFrame);
     data.PlayerData().speed = kRunSpeed;
     triggerSeconds = 0.0;
   }
-  ~CrowdRun() { loop.reset(); }
 };
 
 void BM_CrowdFrame(benchmark::State& state) {
@@ -92,7 +82,7 @@ void BM_CrowdFrame(benchmark::State& state) {
     CrowdRun run(followers);
     const std::size_t allocationsBefore = allocationCount();
     const auto start = Clock::now();
-    for (int i = 0; i < kFrames; ++i) run.loop->runFrame(kFrame);
+    for (int i = 0; i < kFrames; ++i) run.game.loop->runFrame(kFrame);
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     allocations += static_cast<double>(allocationCount() - allocationsBefore);
     state.SetIterationTime(seconds / kFrames);

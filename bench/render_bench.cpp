@@ -8,11 +8,9 @@
 #include <string>
 
 #include "data/data.h"
-#include "flow/game_components.h"
+#include "game_scene.h"
 #include "platform/content/assets.h"
-#include "platform/content/content_loader.h"
 #include "platform/picture/draw_list.h"
-#include "platform/platform_components.h"
 #include "platform/render/camera.h"
 #include "platform/render/draw_queue.h"
 #include "platform/render/material.h"
@@ -54,20 +52,13 @@ struct Rig {
 
 // The game scene, its player joined by balls - 1 more candy balls in a crowd around it.
 struct GameScene {
-  std::unique_ptr<ContentLoader> content;
-  std::unique_ptr<FrameLoop> loop;
+  LoadedGame game;
 
   explicit GameScene(int balls) {
-    registerPlatformComponents();
-    fizzrun::registerGameComponents();
-    content = std::make_unique<ContentLoader>(FIZZRUN_CONTENT_DIR);
-    loop = std::make_unique<FrameLoop>();
-    content->attach(loop->scene());
-    loop->scene().load();
     const Material* candy = assets().find<Material>("candy");
-    const Vec3 player = loop->scene().find("Player")->node().position();
+    const Vec3 player = game.scene().find("Player")->node().position();
     for (int i = 1; i < balls; ++i) {
-      Object& ball = loop->scene().createObject("Ball");
+      Object& ball = game.scene().createObject("Ball");
       ball.node().setLocalPosition(player + Vec3(-2.0f + 0.44f * static_cast<float>(i % 10), -0.3f,
                                                  0.5f + 0.4f * static_cast<float>(i / 10)));
       ball.node().setLocalScale(Vec3(0.4f));
@@ -77,30 +68,19 @@ struct GameScene {
       r.castsBlobShadow = true;
     }
   }
-  ~GameScene() {
-    loop.reset();  // before the content its scene was built from
-  }
 };
 
 // The game scene with the real crowd: balls - 1 followers seated in the player's slots.
 struct CrowdScene {
-  std::unique_ptr<ContentLoader> content;
-  std::unique_ptr<FrameLoop> loop;
+  LoadedGame game;
 
   explicit CrowdScene(int balls) {
-    registerPlatformComponents();
-    fizzrun::registerGameComponents();
-    content = std::make_unique<ContentLoader>(FIZZRUN_CONTENT_DIR);
-    loop = std::make_unique<FrameLoop>();
-    content->attach(loop->scene());
-    loop->scene().load();
-    loop->runFrame(1.0f / 60.0f);
+    game.loop->runFrame(1.0f / 60.0f);
     fizzrun::Data data;
     data.GameStateData().currentState = fizzrun::GameDataTypes::GameState::MainMenu;
     data.PlayerData().playerBalls = balls;
-    for (int i = 0; i < 3; ++i) loop->runFrame(1.0f / 60.0f);
+    for (int i = 0; i < 3; ++i) game.loop->runFrame(1.0f / 60.0f);
   }
-  ~CrowdScene() { loop.reset(); }
 };
 
 bool ready(benchmark::State& state) {
@@ -116,9 +96,10 @@ void countFrame(benchmark::State& state) {
 }
 
 // A whole frame: gathering, GL submission and the software renderer drawing it.
-void BM_GameFrame(benchmark::State& state) {
+template <class Drawn>
+void drawWholeFrames(benchmark::State& state) {
   if (!ready(state)) return;
-  GameScene scene(static_cast<int>(state.range(0)));
+  Drawn scene(static_cast<int>(state.range(0)));
   Renderer& renderer = *Rig::get().renderer;
   const UiDrawList noInterface;
   for (auto _ : state) {
@@ -127,20 +108,12 @@ void BM_GameFrame(benchmark::State& state) {
   }
   countFrame(state);
 }
+
+void BM_GameFrame(benchmark::State& state) { drawWholeFrames<GameScene>(state); }
 BENCHMARK(BM_GameFrame)->Arg(1)->Arg(1000)->Unit(benchmark::kMillisecond);
 
-// A whole frame with the crowd: its balls are one batch, so the draw calls stay as they are.
-void BM_CrowdDrawn(benchmark::State& state) {
-  if (!ready(state)) return;
-  CrowdScene scene(static_cast<int>(state.range(0)));
-  Renderer& renderer = *Rig::get().renderer;
-  const UiDrawList noInterface;
-  for (auto _ : state) {
-    renderer.drawFrame({kWidth, kHeight}, noInterface);
-    renderer.waitUntilDrawn();
-  }
-  countFrame(state);
-}
+// The real crowd: its balls are one batch, so the draw calls stay as they are.
+void BM_CrowdDrawn(benchmark::State& state) { drawWholeFrames<CrowdScene>(state); }
 BENCHMARK(BM_CrowdDrawn)->Arg(1)->Arg(250)->Arg(750)->Unit(benchmark::kMillisecond);
 
 // The renderer's CPU side: gathering and GL submission, without waiting for the drawing.

@@ -100,6 +100,7 @@ class PlayerBehavior : public platform::Component {
   platform::Routine DeploySmolBomb(float delay, platform::Ref<FollowerBehavior> bomb,
                                    platform::NodeRef slot);
   platform::Routine Ebb(platform::NodeRef slot);
+  platform::Routine EbbPhase(platform::NodeRef slot, platform::Vec3 from, platform::Vec3 to);
 
   static constexpr float kNoDrag = 9999.0f;
   float storedX = kNoDrag;

@@ -127,28 +127,23 @@ platform::Routine PlayerBehavior::Ebb(platform::NodeRef slot) {
   const Vec3 s1 = s0 * kEbbGrowth;
   ebbing = true;
   ebbRestScale = s0;
-  for (float t = 0.0f;;) {
-    if (!slot) co_return;
-    slot->setLocalScale(platform::lerp(s0, s1, t));
-    t += platform::time().deltaTime * kEbbRate;
-    if (t >= 1.0f) {
-      slot->setLocalScale(s1);
-      break;
-    }
-    co_await platform::nextFrame();
-  }
+  co_await EbbPhase(slot, s0, s1);
   co_await platform::nextFrame();
-  for (float t = 0.0f;;) {
-    if (!slot) co_return;
-    slot->setLocalScale(platform::lerp(s1, s0, t));
+  co_await EbbPhase(slot, s1, s0);
+  ebbing = false;
+}
+
+platform::Routine PlayerBehavior::EbbPhase(platform::NodeRef slot, Vec3 from, Vec3 to) {
+  float t = 0.0f;
+  while (slot) {
+    slot->setLocalScale(platform::lerp(from, to, t));
     t += platform::time().deltaTime * kEbbRate;
     if (t >= 1.0f) {
-      slot->setLocalScale(s0);
-      break;
+      slot->setLocalScale(to);
+      co_return;
     }
     co_await platform::nextFrame();
   }
-  ebbing = false;
 }
 
 void PlayerBehavior::HideSlots() {
