@@ -244,9 +244,9 @@ Buffer multiplier() {
     phase += kTwoPi * hz / kRate;
     const double sweep = (t < 0.12 ? 0.6 : 0.0) * strike(t, 0.005, 1.0) * std::sin(phase);
     const double chimeT = t - 0.12;
-    const double chime = strike(chimeT, 0.002, 0.1) *
-                         (std::sin(kTwoPi * noteHz(91) * chimeT) +
-                          0.35 * std::sin(kTwoPi * noteHz(91) * 2.76 * chimeT));
+    const double chime =
+        strike(chimeT, 0.002, 0.1) * (std::sin(kTwoPi * noteHz(91) * chimeT) +
+                                      0.35 * std::sin(kTwoPi * noteHz(91) * 2.76 * chimeT));
     b[i] = sweep + chime;
   }
   fadeEnds(b, 0.002, 0.06);

@@ -113,8 +113,7 @@ int layoutLevel(const std::string& contentDir, const std::string& name) {
       return 2;
     }
     std::cout << file << ": " << built.size() << (built.size() == 1 ? " piece" : " pieces")
-              << " laid out, maxPossibleBalls "
-              << level->maxPossibleBalls << '\n';
+              << " laid out, maxPossibleBalls " << level->maxPossibleBalls << '\n';
     reportCount(file, *level, saturated);
     return 0;
   } catch (const platform::ContentError& e) {

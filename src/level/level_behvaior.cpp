@@ -55,10 +55,10 @@ const PickupBehavior* LevelBehvaior::CountedGate(const platform::Node& piece) {
 bool LevelBehvaior::GetBiggestScoreFromPair(std::int32_t& currentPlayerAmount,
                                             const PickupBehavior& currentPickup) {
   // In 64 bits, so a big panel number cannot overflow; the result is then held within 32.
-  const std::int64_t left = panelValue(currentPlayerAmount, currentPickup.leftPanelMode,
-                                       currentPickup.leftPanelNumber);
-  const std::int64_t right = panelValue(currentPlayerAmount, currentPickup.rightPanelMode,
-                                        currentPickup.rightPanelNumber);
+  const std::int64_t left =
+      panelValue(currentPlayerAmount, currentPickup.leftPanelMode, currentPickup.leftPanelNumber);
+  const std::int64_t right =
+      panelValue(currentPlayerAmount, currentPickup.rightPanelMode, currentPickup.rightPanelNumber);
   const std::int64_t best = std::max(left, right);
   constexpr std::int64_t lowest = std::numeric_limits<std::int32_t>::min();
   constexpr std::int64_t highest = std::numeric_limits<std::int32_t>::max();

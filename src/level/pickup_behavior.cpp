@@ -99,7 +99,8 @@ void PickupBehavior::Pickup(PartNum num) {
     c += n;
     effects.acCountPositive = true;
   }
-  data.PlayerData().playerBalls = static_cast<std::int32_t>(std::clamp(c, kFewestBalls, kMostBalls));
+  data.PlayerData().playerBalls =
+      static_cast<std::int32_t>(std::clamp(c, kFewestBalls, kMostBalls));
   for (const platform::ObjectRef& collider : colliders)
     if (collider) collider->setActive(false);
 }

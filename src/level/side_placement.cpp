@@ -5,8 +5,7 @@ namespace fizzrun {
 void PlaceOnSide(platform::Node& piece, GameDataTypes::LevelPiecePosition piecePosition,
                  float positionOffset) {
   platform::Vec3 p = piece.localPosition();
-  p.x = piecePosition == GameDataTypes::LevelPiecePosition::Left ? -positionOffset
-                                                                   : positionOffset;
+  p.x = piecePosition == GameDataTypes::LevelPiecePosition::Left ? -positionOffset : positionOffset;
   piece.setLocalPosition(p);
 }
 

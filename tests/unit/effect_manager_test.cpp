@@ -81,8 +81,8 @@ TEST_F(EffectManagerTest, EveryFlagPlaysItsClipOnceOnTheEffectSourceAndIsLowered
     data.EffectData().*row.flag = true;
     data.EffectData().*row.flag = true;  // raised twice before the step: one play
     runFrames(loop, 1);
-    EXPECT_EQ(played(), std::vector<std::string>{"EffectManager/SFX:" +
-                                                  std::string(row.clipName) + ":once"});
+    EXPECT_EQ(played(),
+              std::vector<std::string>{"EffectManager/SFX:" + std::string(row.clipName) + ":once"});
     EXPECT_FALSE(data.EffectData().*row.flag);
     EXPECT_EQ(cues->asSource.get(), sfx);
     runFrames(loop, 1);

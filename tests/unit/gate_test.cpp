@@ -112,8 +112,7 @@ TEST_F(GateTest, APanelChangesTheCountWithinOneToAThousandAndRaisesItsSoundFlag)
       // These would overflow 32 bits; in 64 they are simply far beyond 1000.
       {"x the largest number", 1000, Mode::Multiply, kMax, 1000, true},
       {"+ the largest number", 1000, Mode::Add, kMax, 1000, true},
-      {"the smallest number", 1000, Mode::Add, std::numeric_limits<std::int32_t>::min(), 1,
-       false},
+      {"the smallest number", 1000, Mode::Add, std::numeric_limits<std::int32_t>::min(), 1, false},
   };
   for (const PickupCase& c : cases) {
     for (const Num side : {Num::First, Num::Second}) {

@@ -1,5 +1,6 @@
-// The game scene's sound cues as a run through Level 1's gates sounds them
-// (tests/scenarios/gates_run.fzs), and the clips the cue player names.
+// The game scene's sound cues: as a run through Level 1's gates sounds them
+// (tests/scenarios/gates_run.fzs), as every flag at once sounds them
+// (tests/scenarios/sound_cues.fzs), and the clips the cue player names.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -8,21 +9,22 @@
 #include <vector>
 
 #include "audio_support.h"
-#include "temp_folder.h"
 #include "platform/content/json_number.h"
+#include "temp_folder.h"
 
 namespace fizzrun_test {
 namespace {
 
 const fs::path kRoot = fs::path(FIZZRUN_TEST_FIXTURES).parent_path().parent_path();
 
-std::vector<platform::Json> dumpsOfGatesRun() {
-  const TempFolder save("gates", "run");
-  const CommandRun run = runCommand(
-      quoted(FIZZRUN_GAME_BINARY) + " --headless --frame-time 0.0625 --script " +
-      quoted(kRoot / "tests/scenarios/gates_run.fzs") + " --content " +
-      quoted(kRoot / "content") + " --save-dir " + quoted(save.path()) + " 2>" +
-      quoted(save.file("stderr")));
+// The dump lines of a scenario run on the game's content.
+std::vector<platform::Json> dumpsOf(const std::string& script, const std::string& options = "") {
+  const TempFolder save("sound-cues", script);
+  const CommandRun run =
+      runCommand(quoted(FIZZRUN_GAME_BINARY) + " --headless " + options + " --script " +
+                 quoted(kRoot / "tests/scenarios" / (script + ".fzs")) + " --content " +
+                 quoted(kRoot / "content") + " --save-dir " + quoted(save.path()) + " 2>" +
+                 quoted(save.file("stderr")));
   EXPECT_EQ(run.status, 0) << readText(save.file("stderr"));
   std::vector<platform::Json> dumps;
   std::istringstream lines(run.out);
@@ -30,8 +32,14 @@ std::vector<platform::Json> dumpsOfGatesRun() {
   return dumps;
 }
 
+std::vector<std::string> clipsOf(const platform::Json& dump) {
+  std::vector<std::string> clips;
+  for (const platform::Json& s : dump["sounds"]) clips.push_back(s["clip"].get<std::string>());
+  return clips;
+}
+
 TEST(GatesRun, EachGateTakenSoundsItsCueOnceAndTheGapSoundsNothing) {
-  const std::vector<platform::Json> dumps = dumpsOfGatesRun();
+  const std::vector<platform::Json> dumps = dumpsOf("gates_run", "--frame-time 0.0625");
   ASSERT_EQ(dumps.size(), 7u);
   // Before the run only the music; then one dump after each gate.
   const std::vector<std::vector<std::string>> want = {
@@ -39,14 +47,12 @@ TEST(GatesRun, EachGateTakenSoundsItsCueOnceAndTheGapSoundsNothing) {
   const int balls[] = {1, 2, 6, 6, 26, 21, 71};
   for (std::size_t i = 0; i < dumps.size(); ++i) {
     SCOPED_TRACE("dump " + std::to_string(i));
-    std::vector<std::string> clips;
     for (const platform::Json& s : dumps[i]["sounds"]) {
-      clips.push_back(s["clip"].get<std::string>());
       if (i == 0) continue;
       EXPECT_EQ(s["source"], "Sounds/Effects");
       EXPECT_EQ(s["call"], "playOnce");
     }
-    EXPECT_EQ(clips, want[i]);
+    EXPECT_EQ(clipsOf(dumps[i]), want[i]);
     EXPECT_EQ(dumps[i]["blocks"]["PlayerData"]["playerBalls"], balls[i]);
     // Every panel taken is felt once, the gap not at all.
     EXPECT_EQ(dumps[i]["haptics"].size(), i == 0 ? 0u : want[i].size());
@@ -55,19 +61,32 @@ TEST(GatesRun, EachGateTakenSoundsItsCueOnceAndTheGapSoundsNothing) {
   }
 }
 
-TEST(GatesRun, TheCuePlayerNamesAClipForEveryFlagAndTheMusic) {
-  const platform::Json scene =
-      platform::Json::parse(readText(kRoot / "content/scenes/game.json"));
+TEST(SoundCues, EveryFlagPlaysItsClipOnceInTheOrderOfTheFlagsAndAfterAReload) {
+  const std::vector<platform::Json> dumps = dumpsOf("sound_cues");
+  ASSERT_EQ(dumps.size(), 3u);
+  const std::vector<std::string> all = {"soda_spray", "fanfare",    "diamond", "multiplier",
+                                        "count_up",   "count_down", "upgrade", "skin_unlock",
+                                        "click",      "explosion"};
+  EXPECT_EQ(clipsOf(dumps[1]), all);
+  for (const platform::Json& s : dumps[1]["sounds"]) {
+    EXPECT_EQ(s["frame"], dumps[1]["sounds"][0]["frame"]) << "all in the one frame";
+    EXPECT_EQ(s["source"], "Sounds/Effects");
+  }
+  // The reloaded scene starts its music, and its cue player plays the flag left raised.
+  EXPECT_EQ(clipsOf(dumps[2]), (std::vector<std::string>{"music_loop", "click"}));
+}
+
+TEST(SoundCues, TheCuePlayerNamesAClipForEveryFlagAndTheMusic) {
+  const platform::Json scene = platform::Json::parse(readText(kRoot / "content/scenes/game.json"));
   const platform::Json* cues = nullptr;
   for (const platform::Json& o : scene["objects"])
     if (o.contains("components"))
       for (const platform::Json& c : o["components"])
         if (c["type"] == "EffectManager") cues = &c;
   ASSERT_NE(cues, nullptr);
-  const char* const settings[] = {"acClear",         "acDiamondSoda",  "acDiamond",
-                                  "acMultipler",     "acCount",        "acCountNegative",
-                                  "acUpgrade",       "acSkinPurchase", "acClick",
-                                  "acBigSodaExplode", "bgmMain"};
+  const char* const settings[] = {"acClear", "acDiamondSoda",    "acDiamond", "acMultipler",
+                                  "acCount", "acCountNegative",  "acUpgrade", "acSkinPurchase",
+                                  "acClick", "acBigSodaExplode", "bgmMain"};
   std::set<std::string> clips;
   for (const char* setting : settings) {
     SCOPED_TRACE(setting);

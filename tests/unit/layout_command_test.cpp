@@ -24,9 +24,7 @@ class LayoutCommandTest : public ::testing::Test {
   std::string level(const std::string& name) {
     return readText(fs::path(folder.path()) / "templates" / (name + ".json"));
   }
-  std::string file(const std::string& name) {
-    return folder.file("templates/" + name + ".json");
-  }
+  std::string file(const std::string& name) { return folder.file("templates/" + name + ".json"); }
 
   TempFolder folder{"layout", "command"};
 };

@@ -75,19 +75,35 @@ TEST_F(LevelLayoutTest, TheGateStepTakesTheBetterPanelUnboundedButHeldWithin32Bi
       {"B: Multiply 3 beats Divide 2", 6, {Mode::Multiply, 3}, {Mode::Divide, 2}, 18, false},
       {"C: a zero panel keeps the count", 18, {Mode::Add, -10}, {Mode::Multiply, 0}, 18, false},
       {"D: 18 / 4 truncates; -3 subtracts though it multiplies",
-       18, {Mode::Divide, 4}, {Mode::Multiply, -3}, 15, false},
+       18,
+       {Mode::Divide, 4},
+       {Mode::Multiply, -3},
+       15,
+       false},
       {"Divide 7 from 20", 20, {Mode::Divide, 7}, {Mode::Divide, 7}, 2, false},
       {"Divide 7 from 3: no lower bound", 3, {Mode::Divide, 7}, {Mode::Divide, 7}, 0, false},
       {"no upper bound of 1000", 700, {Mode::Multiply, 2}, {Mode::Add, 1}, 1400, false},
       {"equal panels", 4, {Mode::Add, 4}, {Mode::Multiply, 2}, 8, false},
       {"negative counts go on down", -5, {Mode::Add, -5}, {Mode::Divide, 2}, -2, false},
       {"a product past 2^31 - 1 is held there",
-       100000, {Mode::Multiply, 100000}, {Mode::Add, 1}, kMax, true},
-      {"the largest panel on the largest count", kMax, {Mode::Multiply, kMax}, {Mode::Add, kMax},
-       kMax, true},
+       100000,
+       {Mode::Multiply, 100000},
+       {Mode::Add, 1},
+       kMax,
+       true},
+      {"the largest panel on the largest count",
+       kMax,
+       {Mode::Multiply, kMax},
+       {Mode::Add, kMax},
+       kMax,
+       true},
       {"a sum past the limit", kMax, {Mode::Add, 1}, {Mode::Add, 1}, kMax, true},
       {"a negative count times nothing past the lower limit",
-       kMin, {Mode::Add, -1}, {Mode::Multiply, -1}, kMin, true},
+       kMin,
+       {Mode::Add, -1},
+       {Mode::Multiply, -1},
+       kMin,
+       true},
       {"just at the limit is no hold", kMax - 1, {Mode::Add, 1}, {Mode::Divide, 1}, kMax, false},
   };
   for (const GateStep& c : cases) {
@@ -142,8 +158,7 @@ TEST_F(LevelLayoutTest, OnlyAPieceThatIsAGateOrHoldsOneOfExactlyTwoChildrenCount
   platform::Object& deep = addPiece(root, "Deep", Vec3(0, 0, -80));
   platform::Object& holder = addPiece(deep.node(), "Holder", Vec3(0, 0, -80));
   addPiece(deep.node(), "Other", Vec3(0, 0, -80));
-  addGate(addPiece(holder.node(), "Gate", Vec3(0, 0, -80)), {Mode::Multiply, 10},
-          {Mode::Add, 0});
+  addGate(addPiece(holder.node(), "Gate", Vec3(0, 0, -80)), {Mode::Multiply, 10}, {Mode::Add, 0});
   level.CalcmaxPossibleBalls();
   EXPECT_EQ(level.maxPossibleBalls, 5);
 }
