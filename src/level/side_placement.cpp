@@ -2,8 +2,8 @@
 
 namespace fizzrun {
 
-void PlaceOnSide(platform::Node& piece, GameDataTypes::LevelPiecePosition piecePosition,
-                 float positionOffset) {
+void PlacePos(platform::Node& piece, GameDataTypes::LevelPiecePosition piecePosition,
+              float positionOffset) {
   platform::Vec3 p = piece.localPosition();
   p.x = piecePosition == GameDataTypes::LevelPiecePosition::Left ? -positionOffset : positionOffset;
   piece.setLocalPosition(p);

@@ -214,9 +214,9 @@ TEST_F(LevelLayoutTest, SidePlacementSetsLocalXToTheOffsetOnTheChosenSide) {
   parent.node().setPosition(Vec3(5, 0, 10));
   platform::Object& piece = scene().createObject("Hammer", &parent.node());
   piece.node().setLocalPosition(Vec3(0.3f, 0.7f, 2));
-  fizzrun::PlaceOnSide(piece.node(), Side::Left, 1.56f);
+  fizzrun::PlacePos(piece.node(), Side::Left, 1.56f);
   EXPECT_EQ(piece.node().localPosition(), Vec3(-1.56f, 0.7f, 2));
-  fizzrun::PlaceOnSide(piece.node(), Side::Right, 1.56f);
+  fizzrun::PlacePos(piece.node(), Side::Right, 1.56f);
   EXPECT_EQ(piece.node().localPosition(), Vec3(1.56f, 0.7f, 2));
   EXPECT_EQ(piece.node().position(), Vec3(6.56f, 0.7f, 12)) << "local, not world, x";
 }
