@@ -235,6 +235,28 @@ TEST_F(GateTest, ThePlayerEnteringAPanelTakesItHidesThePanelsAndFeelsAMediumImpa
   EXPECT_TRUE(platform::haptics().takeRecent().empty());
 }
 
+TEST_F(GateTest, TheBallTakesThePanelItsCentreIsOn) {
+  // The volumes stop half a ball short of the middle: off the centre line the ball touches one.
+  struct Case {
+    float x;
+    std::int32_t after;  // +5 on the left, x2 on the right, from 3
+  };
+  const Case cases[] = {{-2.0f, 8}, {-0.3f, 8}, {-0.01f, 8}, {0.01f, 6}, {0.3f, 6}, {2.0f, 6},
+                        // On the line itself it touches both, and the left volume came first.
+                        {0.0f, 8}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.x);
+    data.PlayerData().playerBalls = 3;
+    PickupBehavior& gate = makeGate(Mode::Add, 5, Mode::Multiply, 2);
+    gate.node().setPosition(Vec3(0, 0, 20.0f * static_cast<float>(&c - cases)));
+    platform::Object& player = makePlayer();
+    player.node().setPosition(Vec3(c.x, 0.5f, gate.node().position().z));
+    runFrames(loop, 1);
+    EXPECT_EQ(data.PlayerData().playerBalls, c.after);
+    loop.scene().destroyNow(player);
+  }
+}
+
 TEST_F(GateTest, OnlyThePlayerTakesAPanel) {
   PickupBehavior& gate = makeGate(Mode::Add, 5, Mode::Multiply, 2);
   platform::Object& ball = makePlayer("Untagged");
