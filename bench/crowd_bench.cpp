@@ -4,8 +4,9 @@
 // routines, triggers, transforms; no drawing) per frame, the trigger step's share of it, and the
 // heap allocations per frame once the crowd is in place.
 //
-// The gates are plain trigger boxes on the gates' layer, where the player meets them; the
-// followers meet only the jump trigger, which is moved out of the way so the run goes on.
+// The gates are Level 1's gate (content/templates/Gate.json), all counted as used so that the
+// crowd keeps its size: the player still meets their panels' volumes, the followers meet only
+// the jump trigger, which is moved out of the way so the run goes on.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -17,10 +18,12 @@
 #include "game_scene.h"
 #include "platform/core/random.h"
 #include "platform/physics/physics_world.h"
-#include "platform/physics/volume.h"
+#include "platform/content/assets.h"
+#include "platform/content/template.h"
 #include "platform/scene/frame_loop.h"
 #include "platform/scene/object.h"
 #include "platform/scene/scene.h"
+#include "level/pickup_behavior.h"
 #include "run/player_behavior.h"
 
 using namespace platform;
@@ -36,7 +39,6 @@ constexpr float kRunSpeed = 8.0f;
 // 3600 frames at 8 units a second cover 480 units from the start line at z = -140.
 constexpr float kFirstGateZ = -130.0f;
 constexpr float kGateSpacing = 4.7f;
-constexpr int kGatesLayer = 9;
 // The crowd deploys in the frame after the count changes; after half a second every jitter has
 // begun and the pulse of its arrival is over.
 constexpr int kSettleFrames = 30;
@@ -55,14 +57,15 @@ struct CrowdRun {
     rng().seed(1);  // every repetition runs the same jitters
     Scene& scene = game.scene();
     scene.find("Bomb Jump Trigger")->node().setPosition(Vec3(0.0f, 1.0f, 1.0e5f));
+    const Template& gateTemplate = *assets().find<Template>("Gate");
     for (int i = 0; i < kGates; ++i) {
-      Object& gate = scene.createObject("Gate");
-      gate.setLayer(kGatesLayer);
-      gate.node().setPosition(Vec3(0.0f, 1.0f, kFirstGateZ + kGateSpacing * static_cast<float>(i)));
-      auto& box = gate.addComponent<BoxVolume>();
-      box.size = Vec3(5.0f, 3.0f, 0.5f);
-      box.isTrigger = true;
+      const Vec3 at(0.0f, 0.0f, kFirstGateZ + kGateSpacing * static_cast<float>(i));
+      scene.instantiate(gateTemplate, at, kIdentity);
     }
+    // These and the level's own gates.
+    scene.forEachObject([](Object& o) {
+      if (auto* gate = o.getComponent<fizzrun::PickupBehavior>()) gate->hasPickupbeenPickedup = true;
+    });
     game.loop->runFrame(kFrame);
     data.GameStateData().currentState = fizzrun::GameDataTypes::GameState::Gameplay;
     data.PlayerData().playerBalls = followers + 1;
