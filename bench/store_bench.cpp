@@ -1,6 +1,7 @@
 // Costs of the progress store on disk. Saves happen on the main loop right after a purchase or a
-// cleared level, so one save must fit in a frame with room to spare; the four loads run at every
-// scene load. Counters give the median, 99th percentile and worst of single calls in µs.
+// cleared level, so one save must fit in a frame with room to spare (the goal: none over 1 ms);
+// the four loads and the fold of the store's log run at every scene load. Counters give the
+// median, 99th percentile and worst of single calls in µs.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -67,28 +68,58 @@ void reportMicros(benchmark::State& state, std::vector<double>& samples, const c
   std::sort(samples.begin(), samples.end());
   state.counters[std::string(name) + "_median_us"] = samples[samples.size() / 2];
   state.counters[std::string(name) + "_p99_us"] = samples[samples.size() * 99 / 100];
-  // The worst call: a save that also folds the log back into the file (a checkpoint).
-  state.counters[std::string(name) + "_max_us"] = samples.back();
+  state.counters[std::string(name) + "_worst_us"] = samples.back();
 }
 
 double microsSince(Clock::time_point start) {
   return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
 }
 
+// More saves than a level makes (a purchase spree in the store, a cleared level, the settings):
+// the store's log is folded into its file at every scene load, between two levels' saves.
+constexpr int kSavesPerLevel = 100;
+
+// Saves during play, with a scene load (untimed) after every level's worth.
 void BM_StoreSaveCoinData(benchmark::State& state) {
   const BenchStore store;
   fizzrun::CoinData coins = fullCoins();
   std::vector<double> samples;
   samples.reserve(1 << 16);
+  int saves = 0;
   for (auto _ : state) {
     ++coins.DiamondCost;  // each save writes a new text, as in play
     const auto start = Clock::now();
     fizzrun::SavePersistence::SaveDataObject(coins);
     samples.push_back(microsSince(start));
+    if (++saves % kSavesPerLevel == 0) {
+      state.PauseTiming();
+      platform::keyValueStore().checkpoint();
+      state.ResumeTiming();
+    }
   }
   reportMicros(state, samples, "save");
 }
 BENCHMARK(BM_StoreSaveCoinData)->Unit(benchmark::kMicrosecond);
+
+// The fold at a scene load, behind the loading cover, after a level's worth of saves.
+void BM_StoreCheckpointAtSceneLoad(benchmark::State& state) {
+  const BenchStore store;
+  fizzrun::CoinData coins = fullCoins();
+  std::vector<double> samples;
+  for (auto _ : state) {
+    state.PauseTiming();
+    for (int i = 0; i < kSavesPerLevel; ++i) {
+      ++coins.DiamondCost;
+      fizzrun::SavePersistence::SaveDataObject(coins);
+    }
+    state.ResumeTiming();
+    const auto start = Clock::now();
+    platform::keyValueStore().checkpoint();
+    samples.push_back(microsSince(start));
+  }
+  reportMicros(state, samples, "checkpoint");
+}
+BENCHMARK(BM_StoreCheckpointAtSceneLoad)->Unit(benchmark::kMicrosecond);
 
 void BM_StoreLoadFourBlocks(benchmark::State& state) {
   const BenchStore store;

@@ -1,5 +1,7 @@
 #include "data/data_manager.h"
 
+#include "platform/storage/key_value_store.h"
+
 namespace fizzrun {
 
 DataManager* DataManager::instance = nullptr;
@@ -18,6 +20,9 @@ void DataManager::onCreate() {
   }
   instance = this;
   LoadAllData();
+  // Behind the loading cover: what the last level wrote is folded into the store now, so that no
+  // save during the level to come pays for it.
+  platform::keyValueStore().checkpoint();
 }
 
 void DataManager::onAppQuit() { SaveData(data.SettingsData()); }

@@ -1,6 +1,7 @@
 #pragma once
 // Loads the persisted blocks whenever the game scene is created, before any other component is,
-// and saves the block a component asks it to.
+// folds what the last level wrote into the store while the loading cover still shows, and saves
+// the block a component asks it to.
 #include "data/data.h"
 #include "data/save_persistence.h"
 #include "platform/content/schema.h"

@@ -466,6 +466,31 @@ TEST_F(PersistenceTest, SaveAllDataStoresTheFourBlocksThatALoadReadsBack) {
 
 // ---- the store file -------------------------------------------------------------------------
 
+// Saves append to the store's log; only a scene load folds the log into the file, behind the
+// loading cover. More saves than SQLite's own folding mark (1000 pages) must not fold it either:
+// that fold is what made one save in a thousand take milliseconds.
+TEST_F(PersistenceTest, SavesDuringALevelStayInTheLogUntilTheNextSceneLoadFoldsThem) {
+  GameScene game;
+  const auto inFile = [&](std::string_view text) {
+    return fizzrun_test::readBytes(path()).find(text) != std::string::npos;
+  };
+  const auto logBytes = [&] { return std::filesystem::file_size(path() + "-wal"); };
+
+  constexpr int kSaves = 1500;
+  for (int i = 1; i <= kSaves; ++i) SavePersistence::SaveDataObject(LevelData{i, i, 31});
+  const std::string last = R"({"currentLevel":1500,"continousLevel":1500,"maxLevel":31})";
+  EXPECT_EQ(stored("LevelData"), last);
+  EXPECT_FALSE(inFile("LevelData")) << "none of the saves was folded during play";
+  EXPECT_GT(logBytes(), 1000u * 4096u);
+
+  game.loop.scene().reloadNow();
+  EXPECT_TRUE(inFile(last));
+  reopen();
+  EXPECT_EQ(stored("LevelData"), last);
+  EXPECT_EQ(takeErrorLines(), std::vector<std::string>{});
+}
+
+
 // A real store whose table page has been overwritten: its header and schema still read.
 std::string damagedDatabase() {
   const TempFolder scratch("store", "damaged");

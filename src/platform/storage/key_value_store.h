@@ -14,6 +14,10 @@ class KeyValueStore {
   virtual std::string getText(std::string_view key) const = 0;
   // Replaces the text under key; committed when the call returns.
   virtual void setText(std::string_view key, std::string_view value) = 0;
+  // Folds what was written since the last call into the store's main file, so that the saves
+  // after it stay short. Called at scene load, behind the loading cover; stores that have
+  // nothing to fold do nothing.
+  virtual void checkpoint() {}
 };
 
 // Opens (or creates) the SQLite store at `path`. A file that cannot be opened or is not a

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <ctime>
 #include <filesystem>
+#include <string>
 #include <system_error>
 
 #include "platform/core/log.h"
@@ -12,8 +13,14 @@
 namespace platform {
 namespace {
 
-// One table of texts by key, in WAL mode: every write is its own transaction, and a process
-// killed at any moment leaves the last committed value readable.
+// SQLite folds the log into the file by itself once it holds this many pages, in whichever write
+// crosses the mark, and that write then takes milliseconds. The game folds it at every scene load
+// instead (checkpoint()); the mark stays only as a backstop against a log that would otherwise
+// grow without end in a run that never loads a scene: a save writes about one page.
+constexpr int kBackstopCheckpointPages = 10000;
+
+// One table of texts by key (and one that counts the log's folds), in WAL mode: every write is its
+// own transaction, and a process killed at any moment leaves the last committed value readable.
 class SqliteStore : public KeyValueStore {
  public:
   ~SqliteStore() override {
@@ -32,11 +39,15 @@ class SqliteStore : public KeyValueStore {
     }
     sqlite3_busy_timeout(store->db_, 1000);
     // quick_check reads every page: a file that is not a database, or a damaged one, fails here.
-    const char* setUp =
+    const std::string setUp =
         "PRAGMA journal_mode=WAL;"
         "PRAGMA synchronous=NORMAL;"
-        "CREATE TABLE IF NOT EXISTS entries (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL);";
-    if (!store->exec(setUp, error) || !store->quickCheck(error)) return nullptr;
+        "PRAGMA wal_autocheckpoint=" +
+        std::to_string(kBackstopCheckpointPages) +
+        ";"
+        "CREATE TABLE IF NOT EXISTS entries (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL);"
+        "CREATE TABLE IF NOT EXISTS folds (count INTEGER NOT NULL);";
+    if (!store->exec(setUp.c_str(), error) || !store->quickCheck(error)) return nullptr;
     if (sqlite3_prepare_v2(store->db_, "SELECT value FROM entries WHERE key = ?1", -1, &store->get_,
                            nullptr) != SQLITE_OK ||
         sqlite3_prepare_v2(store->db_,
@@ -71,6 +82,20 @@ class SqliteStore : public KeyValueStore {
     if (sqlite3_step(set_) != SQLITE_DONE)
       log::error("store: cannot write \"" + std::string(key) + "\": " + sqlite3_errmsg(db_));
     sqlite3_reset(set_);
+  }
+
+  // The first write after a fold starts the log over and waits for the disk to take the log's
+  // new header. Counting the folds is that write, so this call pays it rather than the next save
+  // (rewriting an entry as it is would not do: SQLite leaves unchanged rows unwritten).
+  void checkpoint() override {
+    std::string error;
+    if (sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr) !=
+            SQLITE_OK ||
+        !exec("INSERT INTO folds (rowid, count) VALUES (1, 1) "
+              "ON CONFLICT(rowid) DO UPDATE SET count = count + 1",
+              error))
+      log::error("store: cannot fold the log into the file: " +
+                 (error.empty() ? std::string(sqlite3_errmsg(db_)) : error));
   }
 
  private:
