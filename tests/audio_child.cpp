@@ -69,7 +69,7 @@ int main(int argc, char** argv) {
   audioOutput().close();
 
   Json out = {{"audible", audible}, {"log", Json::array()}, {"sounds", Json::array()}};
-  for (const auto& line : log::takeRecent()) out["log"].push_back(line.text);
+  for (const auto& line : log::takeRecent()) out["log"].push_back(line.shown());
   for (const SoundRequest& r : takeRecentSoundRequests()) out["sounds"].push_back(r.clip);
   std::printf("%s\n", out.dump().c_str());
   return 0;

@@ -6,6 +6,7 @@
 # Comment lines in the script may say:
 #   # expect-exit: N        the exit status the run must end with (default 0)
 #   # expect-error: TEXT    text the run's standard error must contain (may repeat)
+#   # expect-log: TEXT      text the run's log file must contain (may repeat)
 #   # content: DIR          a content folder, relative to the repository root, instead of CONTENT
 #   # args: OPTIONS         more options for the game
 #   # check: deterministic  run twice from fresh save folders; standard output must match
@@ -13,7 +14,8 @@
 #                           SCRIPT (relative to this script's folder); it must exit 0
 #
 # Every line the game prints on standard output must be one JSON object; dump and inspect lines
-# must carry exactly their keys.
+# must carry exactly their keys. Standard error carries warnings and errors only, unless the
+# options ask for --verbose.
 set -uo pipefail
 
 if [[ $# -ne 4 ]]; then
@@ -57,6 +59,16 @@ while IFS= read -r text; do
   [[ -z "$text" ]] && continue
   grep -qF -- "$text" "$save/first.err" || fail "standard error does not contain: $text"
 done < <(directive expect-error)
+
+while IFS= read -r text; do
+  [[ -z "$text" ]] && continue
+  grep -qF -- "$text" "$save/first/fizzrun.log" || fail "the log does not contain: $text"
+done < <(directive expect-log)
+
+if [[ " ${extra[*]-} " != *" --verbose "* ]]; then
+  chatter="$(grep -vE '^(warning|error): ' "$save/first.err")"
+  [[ -z "$chatter" ]] || fail "standard error carries more than warnings and errors: $chatter"
+fi
 
 python3 - "$save/first.out" <<'EOF' || fail "unexpected standard output (above)"
 import json, sys

@@ -5,6 +5,7 @@
 
 #include "block_values.h"
 #include "data/enum_names.h"
+#include "dump_summary.h"
 #include "platform/audio/sound_log.h"
 #include "platform/content/assets.h"
 #include "platform/content/component_registry.h"
@@ -164,7 +165,7 @@ HeadlessDriver::Outcome HeadlessDriver::execute(const ScriptLine& line) {
   } else if (command == "expect") {
     return expect(line);
   } else if (command == "dump") {
-    print(dump());
+    printDump();
   } else if (command == "inspect") {
     const platform::Object* o = loop_.scene().find(w[1]);
     if (!o) return fail(line, "inspect: no object \"" + w[1] + "\"", Outcome::Failed);
@@ -382,6 +383,14 @@ HeadlessDriver::Outcome HeadlessDriver::set(const ScriptLine& line) {
   return Outcome::Next;
 }
 
+void HeadlessDriver::printDump() {
+  const Json d = dump();
+  if (summaries_)
+    std::cout << dumpSummary(d) << '\n' << std::flush;
+  else
+    print(d);
+}
+
 Json HeadlessDriver::dump() {
   const platform::Time& t = loop_.time();
   Json out = Json::object();
@@ -411,7 +420,7 @@ Json HeadlessDriver::dump() {
   out["haptics"] = std::move(haptics);
   Json log = Json::array();
   for (const auto& l : platform::log::takeRecent())
-    log.push_back(l.isError ? "error: " + l.text : l.text);
+    log.push_back(l.shown());
   out["log"] = std::move(log);
   Json analytics = Json::array();
   for (Json& report : platform::takeRecentReports()) {

@@ -36,6 +36,9 @@ class HeadlessDriver {
   bool runFrames(int count);
   // One JSON line, as `dump` prints it.
   platform::Json dump();
+  // Prints a dump to standard output: the JSON line, or a readable summary of it.
+  void printDump();
+  void printSummaries(bool summaries) { summaries_ = summaries; }
   platform::Json inspect(const platform::Object& object);
 
  private:
@@ -66,6 +69,7 @@ class HeadlessDriver {
   platform::FrameLoop& loop_;
   float frameTime_;
   DriverWindow window_;
+  bool summaries_ = false;
   Data data;
 };
 

@@ -55,7 +55,7 @@ std::unique_ptr<fizzrun::WindowedGame> openWindow(const fizzrun::Options& option
     platform::log::error("cannot take the screenshot: " + why);
     failed = true;
   } else {
-    std::cerr << "fizzrun: no window (" << why << "); playing headless\n";
+    platform::log::warning("fizzrun: no window (" + why + "); playing headless");
   }
   return nullptr;
 }
@@ -74,6 +74,7 @@ int play(const fizzrun::Options& options, std::chrono::steady_clock::time_point 
 #else
   platform::installKeyValueStore(platform::openSqliteStore(saveDir + "/progress.db"));
 #endif
+  platform::log::setVerbose(options.verbose);
   const std::string logFile = options.logFile.empty() ? saveDir + "/fizzrun.log" : options.logFile;
   if (!platform::log::openFile(logFile))
     std::cerr << "fizzrun: cannot write the log " << logFile << '\n';
@@ -134,6 +135,7 @@ int play(const fizzrun::Options& options, std::chrono::steady_clock::time_point 
   loop.scene().load();
 
   fizzrun::HeadlessDriver driver(loop, options.frameTime);
+  driver.printSummaries(options.summary);
   if (windowed) driver.attachWindow(windowed->driverWindow());
 #ifdef __EMSCRIPTEN__
   fizzrun::exposeToPage(driver);
@@ -146,7 +148,7 @@ int play(const fizzrun::Options& options, std::chrono::steady_clock::time_point 
   } else if (status == 0) {
     const int frames = options.frames >= 0 ? options.frames : (script.empty() ? kDemoFrames : 0);
     driver.runFrames(frames);
-    if (script.empty()) std::cout << driver.dump().dump() << '\n';
+    if (script.empty()) driver.printDump();
   }
   // Closing the window has sent it already.
   if (!windowed || !windowed->closed()) loop.sendAppQuit();

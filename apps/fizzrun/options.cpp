@@ -9,6 +9,7 @@ namespace fizzrun {
 const char* usage() {
   return "usage: fizzrun [--headless] [--seed N] [--frame-time SECONDS] [--save-dir DIR]\n"
          "               [--content DIR] [--script FILE|-] [--frames N] [--log FILE]\n"
+         "               [--verbose] [--summary]\n"
          "               [--screen WxH]                       (headless)\n"
          "               [--window WxH] [--safe-area X,Y,W,H]\n"
          "               [--screenshot FILE [--at-frame N]]   (in a window)\n";
@@ -31,6 +32,10 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
     };
     if (arg == "--headless") {
       o.headless = true;
+    } else if (arg == "--verbose") {
+      o.verbose = true;
+    } else if (arg == "--summary") {
+      o.summary = true;
     } else if (arg == "--help" || arg == "-h") {
       o.help = true;
     } else if (arg == "--seed") {

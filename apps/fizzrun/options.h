@@ -17,6 +17,8 @@ struct Options {
   std::string script;      // a file, "-" for standard input, empty for none
   int frames = -1;         // -1: 0 with a script, 600 without
   std::string logFile;     // empty: fizzrun.log in the save directory
+  bool verbose = false;    // debug lines on stderr too, not only in the log
+  bool summary = false;    // `dump` as one readable line instead of JSON
   int screenWidth = 1080;  // headless
   int screenHeight = 1920;
   int windowWidth = 540;  // windowed

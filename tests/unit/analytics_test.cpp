@@ -62,7 +62,7 @@ std::vector<std::string> texts(const Records& records) {
 std::vector<std::string> logLines() {
   std::vector<std::string> out;
   for (const auto& line : log::takeRecent())
-    out.push_back(line.isError ? "error: " + line.text : line.text);
+    out.push_back(line.shown());
   return out;
 }
 

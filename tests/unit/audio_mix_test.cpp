@@ -113,7 +113,7 @@ TEST(AudioMix, WithoutADeviceTheGameRunsSilentlyWithOneLogLineAndStillRecords) {
   const ChildRun run = runChild("plain", false);
   EXPECT_EQ(run.report["audible"], false);
   EXPECT_EQ(run.report["log"],
-            Json::parse(R"(["audio: no audio device; the game runs silently"])"));
+            Json::parse(R"(["warning: audio: no audio device; the game runs silently"])"));
   EXPECT_EQ(run.report["sounds"], Json::parse(R"(["low"])"));
 }
 

@@ -28,7 +28,7 @@ namespace {
 std::vector<std::string> logLines() {
   std::vector<std::string> out;
   for (const auto& line : log::takeRecent())
-    out.push_back(line.isError ? "error: " + line.text : line.text);
+    out.push_back(line.shown());
   return out;
 }
 

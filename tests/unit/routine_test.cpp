@@ -334,7 +334,7 @@ TEST_F(RoutineTest, InactiveOwnerCannotStartARoutine) {
   EXPECT_TRUE(log.empty()) << "not even the first part runs";
   const std::vector<log::Line> lines = log::takeRecent();
   ASSERT_EQ(lines.size(), 1u);
-  EXPECT_TRUE(lines[0].isError);
+  EXPECT_TRUE(lines[0].isError());
   EXPECT_NE(lines[0].text.find("late"), std::string::npos);
 }
 

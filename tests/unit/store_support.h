@@ -23,7 +23,7 @@ inline void writeBytes(const std::string& path, const std::string& bytes) {
 inline std::vector<std::string> takeErrorLines() {
   std::vector<std::string> out;
   for (const auto& line : platform::log::takeRecent())
-    if (line.isError) out.push_back(line.text);
+    if (line.isError()) out.push_back(line.text);
   return out;
 }
 

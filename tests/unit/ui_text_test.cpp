@@ -281,7 +281,7 @@ TEST_F(UiTest, AFullAtlasStartsOverWithTheGlyphsOfTheFrame) {
   EXPECT_EQ(drawn().vertices.size(), 16u) << "every letter drawn";
   const auto lines = log::takeRecent();
   EXPECT_TRUE(
-      std::none_of(lines.begin(), lines.end(), [](const log::Line& l) { return l.isError; }));
+      std::none_of(lines.begin(), lines.end(), [](const log::Line& l) { return l.isError(); }));
 }
 
 // ---- fields -----------------------------------------------------------------------------------

@@ -21,7 +21,15 @@ const std::string kFixture = std::string(FIZZRUN_TEST_FIXTURES) + "/content/rend
 struct GameRun {
   int status;
   std::string err;
+  std::string log;  // the run's log file
 };
+
+std::string readText(const std::string& file) {
+  std::ifstream in(file);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
 
 // The game with `args`, no display, `env` in its environment, silent audio.
 GameRun game(const RenderContent& dir, const std::string& args,
@@ -32,10 +40,8 @@ GameRun game(const RenderContent& dir, const std::string& args,
                               "' --content '" + kFixture + "' --save-dir '" + dir.file("save") +
                               "' " + args + " >/dev/null 2>'" + err + "'";
   const int raw = std::system(command.c_str());
-  std::ifstream in(err);
-  std::stringstream text;
-  text << in.rdbuf();
-  return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, text.str()};
+  return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, readText(err),
+          readText(dir.file("save") + "/fizzrun.log")};
 }
 
 struct Png {
@@ -78,7 +84,7 @@ TEST_F(WindowScreenshotTest, TheScreenshotShowsTheAskedFrame) {
   const GameRun run =
       game(dir, "--window 48x64 --screenshot '" + dir.file("shot.png") + "' --at-frame 2");
   ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_NE(run.err.find("frame 2 written to"), std::string::npos) << run.err;
+  EXPECT_NE(run.log.find("frame 2 written to"), std::string::npos) << run.log;
   expectFixturePicture(readPng(dir.file("shot.png")), 48, 64);
 }
 

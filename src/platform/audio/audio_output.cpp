@@ -83,12 +83,12 @@ void AudioOutput::open(AudioMode mode) {
   auto d = std::make_unique<Device>();
   d->device = alcOpenDevice(nullptr);
   if (!d->device) {
-    log::debug("audio: no audio device; the game runs silently");
+    log::warning("audio: no audio device; the game runs silently");
     return;
   }
   d->context = alcCreateContext(d->device, nullptr);
   if (!d->context || !alcMakeContextCurrent(d->context)) {
-    log::debug("audio: the audio device gave no context; the game runs silently");
+    log::warning("audio: the audio device gave no context; the game runs silently");
     return;
   }
   alGetError();
@@ -103,7 +103,7 @@ void AudioOutput::open(AudioMode mode) {
     d->voices.push_back({source, 0, 0, false});
   }
   if (d->voices.empty()) {
-    log::debug("audio: the audio device gave no voices; the game runs silently");
+    log::warning("audio: the audio device gave no voices; the game runs silently");
     return;
   }
   log::debug("audio: playing through the default sound device with " +

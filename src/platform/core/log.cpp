@@ -6,11 +6,24 @@
 namespace platform::log {
 namespace {
 
+const char* prefixOf(Level level) {
+  switch (level) {
+    case Level::Warning:
+      return "warning: ";
+    case Level::Error:
+      return "error: ";
+    case Level::Debug:
+      break;
+  }
+  return "";
+}
+
 // A client's completion may log from its own thread; everything else logs from the main loop.
 struct Sink {
   std::mutex mutex;
   std::FILE* file = nullptr;
   bool echo = true;
+  bool verbose = false;
   std::vector<Line> recent;
   ~Sink() {
     if (file) std::fclose(file);
@@ -22,25 +35,30 @@ Sink& sink() {
   return s;
 }
 
-void write(bool isError, std::string_view line) {
+void write(Level level, std::string_view line) {
   Sink& s = sink();
   const std::lock_guard lock(s.mutex);
-  const char* prefix = isError ? "error: " : "";
-  if (s.echo) std::fprintf(stderr, "%s%.*s\n", prefix, static_cast<int>(line.size()), line.data());
+  const char* prefix = prefixOf(level);
+  const int size = static_cast<int>(line.size());
+  if (s.echo && (level != Level::Debug || s.verbose))
+    std::fprintf(stderr, "%s%.*s\n", prefix, size, line.data());
   if (s.file) {
-    std::fprintf(s.file, "%s%.*s\n", prefix, static_cast<int>(line.size()), line.data());
+    std::fprintf(s.file, "%s%.*s\n", prefix, size, line.data());
     std::fflush(s.file);
   }
   // Kept for the headless driver's reports; a run nobody reads keeps only the latest lines.
   constexpr std::size_t kRecentLimit = 1000;
   if (s.recent.size() >= kRecentLimit) s.recent.erase(s.recent.begin());
-  s.recent.push_back({isError, std::string(line)});
+  s.recent.push_back({level, std::string(line)});
 }
 
 }  // namespace
 
-void debug(std::string_view line) { write(false, line); }
-void error(std::string_view line) { write(true, line); }
+void debug(std::string_view line) { write(Level::Debug, line); }
+void warning(std::string_view line) { write(Level::Warning, line); }
+void error(std::string_view line) { write(Level::Error, line); }
+
+std::string Line::shown() const { return prefixOf(level) + text; }
 
 bool openFile(const std::string& path) {
   Sink& s = sink();
@@ -54,6 +72,12 @@ void setEcho(bool echo) {
   Sink& s = sink();
   const std::lock_guard lock(s.mutex);
   s.echo = echo;
+}
+
+void setVerbose(bool verbose) {
+  Sink& s = sink();
+  const std::lock_guard lock(s.mutex);
+  s.verbose = verbose;
 }
 
 std::vector<Line> takeRecent() {

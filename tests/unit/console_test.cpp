@@ -1,0 +1,94 @@
+// What a person running the game headless sees: the demo summed up one line per dump, with the
+// same moments the JSON dumps show, and a standard error that stays quiet.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "content_support.h"
+#include "platform/content/json_number.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using fizzrun_test::TempFolder;
+
+struct GameRun {
+  int status = -1;
+  std::vector<std::string> out;  // standard output, by line
+  std::string err;
+};
+
+std::string readText(const std::string& file) {
+  std::ifstream in(file);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The game on the repository's content, headless, in a save folder of its own.
+GameRun play(const TempFolder& save, const std::string& args) {
+  const fs::path root = fs::path(FIZZRUN_TEST_FIXTURES).parent_path().parent_path();
+  const std::string command = "cd '" + root.string() + "' && '" FIZZRUN_GAME_BINARY
+                              "' --headless --save-dir '" + save.path() + "' " + args + " >'" +
+                              save.file("out") + "' 2>'" + save.file("err") + "'";
+  GameRun run;
+  const int raw = std::system(command.c_str());
+  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  std::istringstream lines(readText(save.file("out")));
+  for (std::string line; std::getline(lines, line);) run.out.push_back(line);
+  run.err = readText(save.file("err"));
+  return run;
+}
+
+TEST(HeadlessConsole, TheDemoSummaryHasALineForEachDumpThatSaysWhatItSays) {
+  const TempFolder jsonSave("console", "json"), summarySave("console", "summary");
+  const GameRun json = play(jsonSave, "--script content/demo.fzs");
+  const GameRun summary = play(summarySave, "--script content/demo.fzs --summary");
+  ASSERT_EQ(json.status, 0) << json.err;
+  ASSERT_EQ(summary.status, 0) << summary.err;
+  ASSERT_EQ(summary.out.size(), json.out.size());
+  ASSERT_EQ(summary.out.size(), 4u) << "the demo dumps four moments";
+
+  const std::regex shape(R"( *(\d+\.\d\d) s  frame (\d+) +(\w+) +level (\d+), (\d+) balls?)");
+  for (std::size_t i = 0; i < summary.out.size(); ++i) {
+    SCOPED_TRACE(summary.out[i]);
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(summary.out[i], m, shape));
+    const platform::Json dump = platform::Json::parse(json.out[i]);
+    EXPECT_NEAR(std::stod(m[1]), dump["time"].get<double>(), 0.005);
+    EXPECT_EQ(std::stoll(m[2]), dump["frame"].get<long long>());
+    EXPECT_EQ(m[3], dump["state"].get<std::string>());
+    EXPECT_EQ(std::stoll(m[4]), dump["blocks"]["LevelData"]["continousLevel"].get<long long>() + 1)
+        << "the level as the level strip numbers it";
+    EXPECT_EQ(std::stoll(m[5]), dump["blocks"]["PlayerData"]["playerBalls"].get<long long>());
+  }
+}
+
+TEST(HeadlessConsole, DebugLinesGoToTheLogAndToStandardErrorOnlyWhenVerbose) {
+  struct Case {
+    const char* args;
+    bool onStandardError;
+  };
+  for (const Case& c : {Case{"", false}, Case{"--verbose", true}}) {
+    SCOPED_TRACE(c.args);
+    const TempFolder save("console", c.onStandardError ? "verbose" : "quiet");
+    const GameRun run = play(save, std::string("--frames 2 --summary ") + c.args);
+    ASSERT_EQ(run.status, 0) << run.err;
+    for (const char* line : {"Spawn Level currentLevel: 0", "SDKManager runOnce: True"}) {
+      EXPECT_NE(readText(save.file("fizzrun.log")).find(line), std::string::npos) << line;
+      EXPECT_EQ(run.err.find(line) != std::string::npos, c.onStandardError) << run.err;
+    }
+    // Without a script the run ends with one dump.
+    ASSERT_EQ(run.out.size(), 1u);
+    EXPECT_NE(run.out[0].find("frame 2"), std::string::npos) << run.out[0];
+  }
+}
+
+}  // namespace
