@@ -25,6 +25,12 @@ double secondsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// A screenshot is for looking at: smooth edges even where they make frames slow.
+platform::EdgeSmoothing smoothingFor(const WindowedGame::Settings& settings) {
+  return settings.screenshot.empty() ? platform::EdgeSmoothing::WhereCheap
+                                     : platform::EdgeSmoothing::Always;
+}
+
 #ifdef __EMSCRIPTEN__
 std::function<void()> webFrame;
 void runWebFrame() { webFrame(); }
@@ -34,10 +40,7 @@ void runWebFrame() { webFrame(); }
 std::unique_ptr<WindowedGame> WindowedGame::open(const Settings& settings, std::string& why) {
   auto window = platform::Window::open(settings.window, why);
   if (!window) return nullptr;
-  // A screenshot is for looking at: smooth edges even where they make frames slow.
-  auto renderer = platform::Renderer::create(why, settings.screenshot.empty()
-                                                      ? platform::EdgeSmoothing::WhereCheap
-                                                      : platform::EdgeSmoothing::Always);
+  auto renderer = platform::Renderer::create(why, smoothingFor(settings));
   if (!renderer) return nullptr;
   return std::unique_ptr<WindowedGame>(
       new WindowedGame(settings, std::move(window), std::move(renderer)));
@@ -55,10 +58,15 @@ void WindowedGame::installDrawing(platform::FrameLoop& loop) {
   loop.addAfterFrame([this] { afterFrame(); });
 }
 
+platform::EdgeSmoothing WindowedGame::smoothing() const { return smoothingFor(settings_); }
+
 DriverWindow WindowedGame::driverWindow() {
   return {[this](const std::string& file, std::string& why) {
-            // The frame on screen was drawn and shown; drawing it again gives the same picture.
+            // The frame on screen was drawn and shown; drawing it again gives the same picture,
+            // with smooth edges as --screenshot draws them.
+            renderer_->setEdgeSmoothing(platform::EdgeSmoothing::Always);
             renderer_->drawFrame(window_->pixelSize(), platform::ui().drawList());
+            renderer_->setEdgeSmoothing(smoothing());
             return writeScreenshot(file, why);
           },
           [this] { return finished(); }};

@@ -51,6 +51,7 @@ class WindowedGame {
   WindowedGame(const Settings& settings, std::unique_ptr<platform::Window> window,
                std::unique_ptr<platform::Renderer> renderer);
   void afterFrame();
+  platform::EdgeSmoothing smoothing() const;
   bool writeScreenshot(const std::string& file, std::string& why);
 
   Settings settings_;

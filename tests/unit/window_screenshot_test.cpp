@@ -4,6 +4,7 @@
 #include <stb_image.h>
 #include <sys/wait.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -95,6 +96,27 @@ TEST_F(WindowScreenshotTest, TheScriptCommandTakesOneInAWindow) {
       game(dir, "--window 40x40 --frames 0 --script '" + dir.file("shots.fzs") + "'");
   ASSERT_EQ(run.status, 0) << run.err;
   expectFixturePicture(readPng(dir.file("from script.png")), 40, 40);
+}
+
+// The fixture's ball has round edges: drawn with one sample a pixel (the software rasteriser's
+// choice for frames on screen) they come out stepped, and the two pictures differ there.
+TEST_F(WindowScreenshotTest, TheScriptCommandSmoothsEdgesAsTheScreenshotOptionDoes) {
+  RenderContent dir("smoothing");
+  dir.write("shot.fzs", "frames 3\nscreenshot \"" + dir.file("script.png") + "\"\n");
+  GameRun run = game(dir, "--window 160x160 --frames 0 --script '" + dir.file("shot.fzs") + "'");
+  ASSERT_EQ(run.status, 0) << run.err;
+  run = game(dir, "--window 160x160 --screenshot '" + dir.file("option.png") + "' --at-frame 3");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const Png script = readPng(dir.file("script.png")), option = readPng(dir.file("option.png"));
+  ASSERT_EQ(script.rgba.size(), option.rgba.size());
+  ASSERT_FALSE(script.rgba.empty());
+  // Drawn twice, a frame may come out a step apart in a channel here and there; edges drawn with
+  // one sample instead of four are far apart.
+  std::size_t differing = 0, first = 0;
+  for (std::size_t i = 0; i < script.rgba.size(); ++i)
+    if (std::abs(script.rgba[i] - option.rgba[i]) > 4 && differing++ == 0) first = i;
+  EXPECT_EQ(differing, 0u) << "first at pixel " << first / 4 << ": "
+                           << int(script.rgba[first]) << " against " << int(option.rgba[first]);
 }
 
 TEST_F(WindowScreenshotTest, WithoutADisplayAScreenshotIsTakenOffscreen) {

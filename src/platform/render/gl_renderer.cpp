@@ -39,6 +39,15 @@ bool drawsInSoftware(const std::string& renderer) {
 }
 }  // namespace
 
+// What every pass of the scene needs to know of this frame's view.
+struct FrameView {
+  Mat4 view;
+  Mat4 viewProjection;
+  Vec3 eye;
+  Vec3 fogColor;  // linear
+  Vec2 fog;       // start, 1 / (end - start); (0, 0) without fog
+};
+
 struct Renderer::Gl {
   GlProgram surface, sky, shadow, particle;
   struct {
@@ -60,14 +69,21 @@ struct Renderer::Gl {
   GlMeshCache meshes;
   GlUiPass ui;
   int frame = 0;
+  const Material* boundMaterial = nullptr;  // the surface program's material uniforms
   std::vector<float> shadowData;
   GLuint particleArray = 0, particleInstances = 0;
   std::vector<float> particleData;  // kept from frame to frame
   // Smooth edges: the frame is drawn into a multisampled target and resolved into the window's.
-  GLint samples = 1;
+  GLint smoothSamples = 1;  // what smooth edges take here
+  GLint cheapSamples = 1;   // what they take where they cost little: one sample in software
+  GLint samples = 1;        // this frame's
   GLuint smoothTarget = 0, smoothColor = 0, smoothDepth = 0;
   glm::ivec2 smoothSize{0};
-  bool resolveTried = false, viaPlain = false;
+  GLint smoothTargetSamples = 0;
+  // A multisampled target resolves straight into the window's framebuffer only when their colour
+  // formats are the same; otherwise a plain target of ours goes between.
+  GLenum colorFormat = GL_RGBA8;
+  bool viaPlain = false;
   GLuint plainTarget = 0, plainColor = 0;
   glm::ivec2 plainSize{0};
 
@@ -152,25 +168,55 @@ struct Renderer::Gl {
     }
     glBindVertexArray(0);
 
-    if (smoothing == EdgeSmoothing::Always || !drawsInSoftware(glText(GL_RENDERER))) {
-      GLint most = 1;
-      glGetIntegerv(GL_MAX_SAMPLES, &most);
-      samples = std::min(kSmoothEdgeSamples, most);
-    }
+    GLint most = 1;
+    glGetIntegerv(GL_MAX_SAMPLES, &most);
+    smoothSamples = std::max(1, std::min(kSmoothEdgeSamples, most));
+    cheapSamples = drawsInSoftware(glText(GL_RENDERER)) ? 1 : smoothSamples;
+    setSmoothing(smoothing);
+    matchWindowFormat();
     return true;
   }
 
-  // Binds where this frame is drawn: the multisampled target (made or resized as needed), or the
-  // window's framebuffer when edges are not smoothed or the target cannot be made.
-  void bindTarget(glm::ivec2 size) {
-    if (samples > 1 && size != smoothSize) {
+  void setSmoothing(EdgeSmoothing smoothing) {
+    samples = smoothing == EdgeSmoothing::Always ? smoothSamples : cheapSamples;
+  }
+
+  // The window's colour buffer as the multisampled target must have it for a resolve straight
+  // into it: eight bits a channel, linear, with or without alpha as the window has it. A window
+  // of any other kind (or one that cannot say) gets the frame through a plain target instead.
+  void matchWindowFormat() {
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    GLint red = 0, green = 0, blue = 0, alpha = 0, encoding = GL_LINEAR;
+    const auto ask = [](GLenum what, GLint& into) {
+      glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_BACK, what, &into);
+    };
+    ask(GL_FRAMEBUFFER_ATTACHMENT_RED_SIZE, red);
+    ask(GL_FRAMEBUFFER_ATTACHMENT_GREEN_SIZE, green);
+    ask(GL_FRAMEBUFFER_ATTACHMENT_BLUE_SIZE, blue);
+    ask(GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE, alpha);
+    ask(GL_FRAMEBUFFER_ATTACHMENT_COLOR_ENCODING, encoding);
+    const bool asked = glGetError() == GL_NO_ERROR;
+    const bool eightBits = red == 8 && green == 8 && blue == 8 && (alpha == 0 || alpha == 8);
+    viaPlain = !asked || !eightBits || encoding != GL_LINEAR;
+    colorFormat = !viaPlain && alpha == 0 ? GL_RGB8 : GL_RGBA8;
+  }
+
+  // ---- the passes, in the order a frame draws them ----
+
+  // Where this frame is drawn (the multisampled target, made or resized as needed, or the
+  // window's framebuffer when edges are not smoothed or the target cannot be made), cleared to
+  // the background.
+  void beginFrame(glm::ivec2 size, const Camera* camera) {
+    if (samples > 1 && (size != smoothSize || samples != smoothTargetSamples)) {
       if (!smoothTarget) {
         glGenFramebuffers(1, &smoothTarget);
         glGenRenderbuffers(1, &smoothColor);
         glGenRenderbuffers(1, &smoothDepth);
       }
       glBindRenderbuffer(GL_RENDERBUFFER, smoothColor);
-      glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, size.x, size.y);
+      glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, colorFormat, size.x, size.y);
       glBindRenderbuffer(GL_RENDERBUFFER, smoothDepth);
       glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, size.x,
                                        size.y);
@@ -179,11 +225,197 @@ struct Renderer::Gl {
       glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, smoothDepth);
       if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
         log::error("render: no multisampled target; edges stay rough");
-        samples = 1;
+        smoothSamples = cheapSamples = samples = 1;
       }
       smoothSize = size;
+      smoothTargetSamples = samples;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, samples > 1 ? smoothTarget : 0);
+    glViewport(0, 0, size.x, size.y);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    const Color clear = !camera                                         ? kNoCameraBackground
+                        : camera->background == CameraBackground::Color ? camera->backgroundColor
+                                                                        : camera->skyHorizonColor;
+    glClearColor(clear.r, clear.g, clear.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+
+  static FrameView viewOf(const DrawQueue& queue, const Camera& camera) {
+    FrameView v;
+    v.view = queue.view();
+    v.viewProjection = queue.projection() * queue.view();
+    v.eye = queue.cameraPosition();
+    v.fogColor = linearColor(camera.fogColor);
+    const bool fogOn = camera.fog && camera.fogEnd > camera.fogStart;
+    v.fog = fogOn ? Vec2(camera.fogStart, 1.0f / (camera.fogEnd - camera.fogStart)) : Vec2(0.0f);
+    return v;
+  }
+
+  // The sky's gradient behind everything: one triangle over the screen.
+  void drawSky(const FrameView& v, const Camera& camera, RenderStats& stats) {
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glUseProgram(sky.id());
+    const Mat4 inverse = glm::inverse(v.viewProjection);
+    glUniformMatrix4fv(k.inverseViewProjection, 1, GL_FALSE, &inverse[0][0]);
+    glUniform3fv(k.cameraPosition, 1, &v.eye[0]);
+    glUniform3fv(k.top, 1, &camera.skyTopColor[0]);
+    glUniform3fv(k.horizon, 1, &camera.skyHorizonColor[0]);
+    glBindVertexArray(skyArray);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats.drawCalls;
+    ++stats.triangles;
+  }
+
+  // Every batch's instances go up in one buffer; the surface program gets the frame's light.
+  void prepareSurfaces(const DrawQueue& queue, const FrameView& v) {
+    const std::vector<Mat4>& all = queue.instances();
+    glBindBuffer(GL_ARRAY_BUFFER, instances);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(all.size() * sizeof(Mat4)), all.data(),
+                 GL_STREAM_DRAW);
+    glUseProgram(surface.id());
+    const FrameLights& l = queue.lights();
+    glUniformMatrix4fv(s.viewProjection, 1, GL_FALSE, &v.viewProjection[0][0]);
+    glUniform3fv(s.cameraPosition, 1, &v.eye[0]);
+    glUniform3fv(s.ambientSky, 1, &l.ambientSky[0]);
+    glUniform3fv(s.ambientGround, 1, &l.ambientGround[0]);
+    glUniform3fv(s.keyDirection, 1, &l.keyDirection[0]);
+    glUniform3fv(s.keyColor, 1, &l.keyColor[0]);
+    glUniform1i(s.pointCount, l.pointCount);
+    glUniform3fv(s.pointPosition, FrameLights::kMostPointLights, &l.pointPosition[0][0]);
+    glUniform3fv(s.pointColor, FrameLights::kMostPointLights, &l.pointColor[0][0]);
+    glUniform1fv(s.pointRange, FrameLights::kMostPointLights, l.pointRange.data());
+    glUniform3fv(s.fogColor, 1, &v.fogColor[0]);
+    glUniform2fv(s.fog, 1, &v.fog[0]);
+    boundMaterial = nullptr;
+  }
+
+  // One instanced call per batch, with the surface program in use.
+  void drawBatches(const std::vector<DrawBatch>& batches, RenderStats& stats) {
+    for (const DrawBatch& batch : batches) {
+      const GlMeshCache::Buffers& b = meshes.use(*batch.mesh, frame);
+      glBindVertexArray(b.vertexArray);
+      glBindBuffer(GL_ARRAY_BUFFER, instances);
+      for (GLuint column = 0; column < 4; ++column) {
+        glEnableVertexAttribArray(kModelAttribute + column);
+        glVertexAttribPointer(kModelAttribute + column, 4, GL_FLOAT, GL_FALSE, sizeof(Mat4),
+                              reinterpret_cast<const void*>(batch.firstInstance * sizeof(Mat4) +
+                                                            column * sizeof(glm::vec4)));
+        glVertexAttribDivisor(kModelAttribute + column, 1);
+      }
+      if (batch.material != boundMaterial) {
+        boundMaterial = batch.material;
+        const Vec3 linear = linearColor(boundMaterial->color);
+        glUniform4f(s.color, linear.r, linear.g, linear.b, boundMaterial->color.a);
+        glUniform1f(s.unlit, boundMaterial->unlit ? 1.0f : 0.0f);
+        glUniform1f(s.specular, boundMaterial->specular);
+      }
+      const Mesh::Part& part = batch.mesh->parts()[static_cast<std::size_t>(batch.part)];
+      glDrawElementsInstanced(
+          GL_TRIANGLES, static_cast<GLsizei>(part.indexCount), GL_UNSIGNED_INT,
+          reinterpret_cast<const void*>(part.firstIndex * sizeof(std::uint32_t)),
+          static_cast<GLsizei>(batch.instanceCount));
+      ++stats.drawCalls;
+      stats.triangles += static_cast<int>(part.indexCount / 3 * batch.instanceCount);
+    }
+  }
+
+  void drawSolidBatches(const DrawQueue& queue, const FrameView& v, RenderStats& stats) {
+    prepareSurfaces(queue, v);
+    // The view turns the world's axes into GL's mirrored ones, so fronts come out clockwise.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);
+    glDisable(GL_BLEND);
+    drawBatches(queue.opaque(), stats);
+  }
+
+  // From here on everything is blended over what is drawn and writes no depth.
+  static void beginBlending() {
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+  }
+
+  // Soft dark discs on the ground under round things, in one instanced call.
+  void drawBlobShadows(const std::vector<BlobShadow>& shadows, const FrameView& v,
+                       RenderStats& stats) {
+    if (shadows.empty()) return;
+    shadowData.clear();
+    for (const BlobShadow& b : shadows)
+      shadowData.insert(shadowData.end(), {b.center.x, b.center.y + kShadowLift, b.center.z,
+                                           b.radius, b.strength});
+    glUseProgram(shadow.id());
+    glUniformMatrix4fv(h.viewProjection, 1, GL_FALSE, &v.viewProjection[0][0]);
+    glUniform3fv(h.cameraPosition, 1, &v.eye[0]);
+    glUniform3fv(h.tint, 1, &kShadowTint[0]);
+    glUniform2fv(h.fog, 1, &v.fog[0]);
+    glBindVertexArray(shadowArray);
+    glBindBuffer(GL_ARRAY_BUFFER, shadowInstances);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(shadowData.size() * sizeof(float)),
+                 shadowData.data(), GL_STREAM_DRAW);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1.0f, -2.0f);
+    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(shadows.size()));
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glEnable(GL_CULL_FACE);
+    ++stats.drawCalls;
+    stats.triangles += 2 * static_cast<int>(shadows.size());
+  }
+
+  // Far to near, with the surface program again (its uniforms are as the solid pass left them).
+  void drawBlendedBatches(const DrawQueue& queue, RenderStats& stats) {
+    glUseProgram(surface.id());
+    drawBatches(queue.blended(), stats);
+  }
+
+  // Every live particle of every system in one instanced call: colours ride in the instances.
+  void drawParticles(const FrameView& v, RenderStats& stats) {
+    particleData.clear();
+    for (const ParticleSystem* system : ParticleSystem::active())
+      for (int i = 0; i < system->particleCount; ++i) {
+        const ParticleView p = system->particle(i);
+        const Vec3 linear = linearColor(p.color);
+        particleData.insert(particleData.end(),
+                            {p.position.x, p.position.y, p.position.z, p.size, linear.r, linear.g,
+                             linear.b, p.color.a, static_cast<float>(system->look), p.spin});
+      }
+    if (particleData.empty()) return;
+    const auto count = static_cast<GLsizei>(particleData.size() / kParticleFloats);
+    const Mat4 toCamera = glm::inverse(v.view);
+    const Vec3 right = glm::normalize(Vec3(toCamera[0]));
+    const Vec3 up = glm::normalize(Vec3(toCamera[1]));
+    glUseProgram(particle.id());
+    glUniformMatrix4fv(q.viewProjection, 1, GL_FALSE, &v.viewProjection[0][0]);
+    glUniform3fv(q.right, 1, &right[0]);
+    glUniform3fv(q.up, 1, &up[0]);
+    glUniform3fv(q.cameraPosition, 1, &v.eye[0]);
+    glUniform3fv(q.fogColor, 1, &v.fogColor[0]);
+    glUniform2fv(q.fog, 1, &v.fog[0]);
+    glBindVertexArray(particleArray);
+    glBindBuffer(GL_ARRAY_BUFFER, particleInstances);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleData.size() * sizeof(float)),
+                 particleData.data(), GL_STREAM_DRAW);
+    glDisable(GL_CULL_FACE);
+    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, count);
+    glEnable(GL_CULL_FACE);
+    ++stats.drawCalls;
+    stats.triangles += 2 * static_cast<int>(count);
+  }
+
+  // The interface's draw list over the scene.
+  void drawInterface(const UiDrawList& list, glm::ivec2 size, RenderStats& stats) {
+    glDepthMask(GL_TRUE);
+    const glm::ivec2 made = ui.draw(list, size, frame);
+    stats.drawCalls += made.x;
+    stats.triangles += made.y;
+    glBindVertexArray(0);
   }
 
   static void copy(GLuint from, GLuint into, glm::ivec2 size) {
@@ -192,27 +424,18 @@ struct Renderer::Gl {
     glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   }
 
-  // Into the window's framebuffer. Resolving samples needs the window's pixel format to match
-  // ours; where it does not (tried on the first frame), a plain target of ours goes between.
+  // The multisampled target's samples into the window's framebuffer: straight, when the formats
+  // match, else through a plain target (a copy between plain buffers may change the format).
   void resolve(glm::ivec2 size) {
     if (samples <= 1) return;
-    bool done = false;
-    if (!resolveTried) {
-      resolveTried = true;
-      while (glGetError() != GL_NO_ERROR) {
-      }
-      copy(smoothTarget, 0, size);
-      done = glGetError() == GL_NO_ERROR;
-      viaPlain = !done;
-    }
-    if (!done && viaPlain) {
+    if (viaPlain) {
       if (plainSize != size) {
         if (!plainTarget) {
           glGenFramebuffers(1, &plainTarget);
           glGenRenderbuffers(1, &plainColor);
         }
         glBindRenderbuffer(GL_RENDERBUFFER, plainColor);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, size.x, size.y);
+        glRenderbufferStorage(GL_RENDERBUFFER, colorFormat, size.x, size.y);
         glBindFramebuffer(GL_FRAMEBUFFER, plainTarget);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
                                   plainColor);
@@ -220,7 +443,7 @@ struct Renderer::Gl {
       }
       copy(smoothTarget, plainTarget, size);
       copy(plainTarget, 0, size);
-    } else if (!done) {
+    } else {
       copy(smoothTarget, 0, size);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -232,183 +455,38 @@ std::unique_ptr<Renderer> Renderer::create(std::string& why, EdgeSmoothing smoot
   if (!gl->build(smoothing, why)) return nullptr;
   log::debug(
       "render: " + glText(GL_RENDERER) + ", " + glText(GL_VERSION) + ", " +
-      (gl->samples > 1 ? std::to_string(gl->samples) + " samples a pixel" : "one sample a pixel"));
+      (gl->samples > 1 ? std::to_string(gl->samples) + " samples a pixel" : "one sample a pixel") +
+      (gl->viaPlain ? ", resolved through a plain target" : ""));
   return std::unique_ptr<Renderer>(new Renderer(std::move(gl)));
 }
 
 Renderer::Renderer(std::unique_ptr<Gl> gl) : gl_(std::move(gl)) {}
 Renderer::~Renderer() = default;
 
-void Renderer::drawFrame(glm::ivec2 size, const UiDrawList& ui) {
+void Renderer::setEdgeSmoothing(EdgeSmoothing smoothing) { gl_->setSmoothing(smoothing); }
+
+void Renderer::drawFrame(glm::ivec2 size, const UiDrawList& ui, const UiDrawList* overlay) {
   Gl& g = *gl_;
   ++g.frame;
   stats_ = {};
-  g.bindTarget(size);
-  glViewport(0, 0, size.x, size.y);
-  glDisable(GL_SCISSOR_TEST);
-  glDepthMask(GL_TRUE);
-  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   const Camera* camera = Camera::main();
-  const Color clear = !camera                                         ? kNoCameraBackground
-                      : camera->background == CameraBackground::Color ? camera->backgroundColor
-                                                                      : camera->skyHorizonColor;
-  glClearColor(clear.r, clear.g, clear.b, 1.0f);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-
+  g.beginFrame(size, camera);
   if (camera) {
     queue_.build(*camera, size);
-    const Mat4 viewProjection = queue_.projection() * queue_.view();
-    const Vec3 eye = queue_.cameraPosition();
-    const bool fogOn = camera->fog && camera->fogEnd > camera->fogStart;
-    const Vec2 fog =
-        fogOn ? Vec2(camera->fogStart, 1.0f / (camera->fogEnd - camera->fogStart)) : Vec2(0.0f);
-
-    if (camera->background == CameraBackground::Sky) {
-      glDisable(GL_DEPTH_TEST);
-      glDisable(GL_CULL_FACE);
-      glDisable(GL_BLEND);
-      glUseProgram(g.sky.id());
-      const Mat4 inverse = glm::inverse(viewProjection);
-      glUniformMatrix4fv(g.k.inverseViewProjection, 1, GL_FALSE, &inverse[0][0]);
-      glUniform3fv(g.k.cameraPosition, 1, &eye[0]);
-      glUniform3fv(g.k.top, 1, &camera->skyTopColor[0]);
-      glUniform3fv(g.k.horizon, 1, &camera->skyHorizonColor[0]);
-      glBindVertexArray(g.skyArray);
-      glDrawArrays(GL_TRIANGLES, 0, 3);
-      ++stats_.drawCalls;
-      ++stats_.triangles;
-    }
-
-    const std::vector<Mat4>& instances = queue_.instances();
-    glBindBuffer(GL_ARRAY_BUFFER, g.instances);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(Mat4)),
-                 instances.data(), GL_STREAM_DRAW);
-
-    glUseProgram(g.surface.id());
-    const FrameLights& l = queue_.lights();
-    glUniformMatrix4fv(g.s.viewProjection, 1, GL_FALSE, &viewProjection[0][0]);
-    glUniform3fv(g.s.cameraPosition, 1, &eye[0]);
-    glUniform3fv(g.s.ambientSky, 1, &l.ambientSky[0]);
-    glUniform3fv(g.s.ambientGround, 1, &l.ambientGround[0]);
-    glUniform3fv(g.s.keyDirection, 1, &l.keyDirection[0]);
-    glUniform3fv(g.s.keyColor, 1, &l.keyColor[0]);
-    glUniform1i(g.s.pointCount, l.pointCount);
-    glUniform3fv(g.s.pointPosition, FrameLights::kMostPointLights, &l.pointPosition[0][0]);
-    glUniform3fv(g.s.pointColor, FrameLights::kMostPointLights, &l.pointColor[0][0]);
-    glUniform1fv(g.s.pointRange, FrameLights::kMostPointLights, l.pointRange.data());
-    const Vec3 fogColor = linearColor(camera->fogColor);
-    glUniform3fv(g.s.fogColor, 1, &fogColor[0]);
-    glUniform2fv(g.s.fog, 1, &fog[0]);
-
-    const Material* current = nullptr;
-    auto drawBatches = [&](const std::vector<DrawBatch>& batches) {
-      for (const DrawBatch& batch : batches) {
-        const GlMeshCache::Buffers& b = g.meshes.use(*batch.mesh, g.frame);
-        glBindVertexArray(b.vertexArray);
-        glBindBuffer(GL_ARRAY_BUFFER, g.instances);
-        for (GLuint column = 0; column < 4; ++column) {
-          glEnableVertexAttribArray(kModelAttribute + column);
-          glVertexAttribPointer(kModelAttribute + column, 4, GL_FLOAT, GL_FALSE, sizeof(Mat4),
-                                reinterpret_cast<const void*>(batch.firstInstance * sizeof(Mat4) +
-                                                              column * sizeof(glm::vec4)));
-          glVertexAttribDivisor(kModelAttribute + column, 1);
-        }
-        if (batch.material != current) {
-          current = batch.material;
-          const Vec3 linear = linearColor(current->color);
-          glUniform4f(g.s.color, linear.r, linear.g, linear.b, current->color.a);
-          glUniform1f(g.s.unlit, current->unlit ? 1.0f : 0.0f);
-          glUniform1f(g.s.specular, current->specular);
-        }
-        const Mesh::Part& part = batch.mesh->parts()[static_cast<std::size_t>(batch.part)];
-        glDrawElementsInstanced(
-            GL_TRIANGLES, static_cast<GLsizei>(part.indexCount), GL_UNSIGNED_INT,
-            reinterpret_cast<const void*>(part.firstIndex * sizeof(std::uint32_t)),
-            static_cast<GLsizei>(batch.instanceCount));
-        ++stats_.drawCalls;
-        stats_.triangles += static_cast<int>(part.indexCount / 3 * batch.instanceCount);
-      }
-    };
-
-    // The view turns the world's axes into GL's mirrored ones, so fronts come out clockwise.
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-    glFrontFace(GL_CW);
-    glDisable(GL_BLEND);
-    drawBatches(queue_.opaque());
-
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
-    const std::vector<BlobShadow>& shadows = queue_.shadows();
-    if (!shadows.empty()) {
-      g.shadowData.clear();
-      for (const BlobShadow& b : shadows)
-        g.shadowData.insert(g.shadowData.end(), {b.center.x, b.center.y + kShadowLift, b.center.z,
-                                                 b.radius, b.strength});
-      glUseProgram(g.shadow.id());
-      glUniformMatrix4fv(g.h.viewProjection, 1, GL_FALSE, &viewProjection[0][0]);
-      glUniform3fv(g.h.cameraPosition, 1, &eye[0]);
-      glUniform3fv(g.h.tint, 1, &kShadowTint[0]);
-      glUniform2fv(g.h.fog, 1, &fog[0]);
-      glBindVertexArray(g.shadowArray);
-      glBindBuffer(GL_ARRAY_BUFFER, g.shadowInstances);
-      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.shadowData.size() * sizeof(float)),
-                   g.shadowData.data(), GL_STREAM_DRAW);
-      glDisable(GL_CULL_FACE);
-      glEnable(GL_POLYGON_OFFSET_FILL);
-      glPolygonOffset(-1.0f, -2.0f);
-      glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(shadows.size()));
-      glDisable(GL_POLYGON_OFFSET_FILL);
-      glEnable(GL_CULL_FACE);
-      ++stats_.drawCalls;
-      stats_.triangles += 2 * static_cast<int>(shadows.size());
-      glUseProgram(g.surface.id());
-    }
-
-    drawBatches(queue_.blended());
-
-    // Every live particle of every system in one instanced call: colours ride in the instances.
-    g.particleData.clear();
-    for (const ParticleSystem* system : ParticleSystem::active())
-      for (int i = 0; i < system->particleCount; ++i) {
-        const ParticleView p = system->particle(i);
-        const Vec3 linear = linearColor(p.color);
-        g.particleData.insert(g.particleData.end(),
-                              {p.position.x, p.position.y, p.position.z, p.size, linear.r, linear.g,
-                               linear.b, p.color.a, static_cast<float>(system->look), p.spin});
-      }
-    if (!g.particleData.empty()) {
-      const auto count = static_cast<GLsizei>(g.particleData.size() / kParticleFloats);
-      const Mat4 toCamera = glm::inverse(queue_.view());
-      const Vec3 right = glm::normalize(Vec3(toCamera[0]));
-      const Vec3 up = glm::normalize(Vec3(toCamera[1]));
-      glUseProgram(g.particle.id());
-      glUniformMatrix4fv(g.q.viewProjection, 1, GL_FALSE, &viewProjection[0][0]);
-      glUniform3fv(g.q.right, 1, &right[0]);
-      glUniform3fv(g.q.up, 1, &up[0]);
-      glUniform3fv(g.q.cameraPosition, 1, &eye[0]);
-      glUniform3fv(g.q.fogColor, 1, &fogColor[0]);
-      glUniform2fv(g.q.fog, 1, &fog[0]);
-      glBindVertexArray(g.particleArray);
-      glBindBuffer(GL_ARRAY_BUFFER, g.particleInstances);
-      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.particleData.size() * sizeof(float)),
-                   g.particleData.data(), GL_STREAM_DRAW);
-      glDisable(GL_CULL_FACE);
-      glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, count);
-      glEnable(GL_CULL_FACE);
-      ++stats_.drawCalls;
-      stats_.triangles += 2 * static_cast<int>(count);
-    }
-    glDepthMask(GL_TRUE);
+    const FrameView view = Gl::viewOf(queue_, *camera);
+    if (camera->background == CameraBackground::Sky) g.drawSky(view, *camera, stats_);
+    g.drawSolidBatches(queue_, view, stats_);
+    Gl::beginBlending();
+    g.drawBlobShadows(queue_.shadows(), view, stats_);
+    g.drawBlendedBatches(queue_, stats_);
+    g.drawParticles(view, stats_);
   }
-
-  const glm::ivec2 ui2 = g.ui.draw(ui, size, g.frame);
-  stats_.drawCalls += ui2.x;
-  stats_.triangles += ui2.y;
-  glBindVertexArray(0);
+  g.drawInterface(ui, size, stats_);
+  // Drawn last, so what it shows is this frame's cost without itself.
+  if (overlay) {
+    RenderStats overlayStats;
+    g.drawInterface(*overlay, size, overlayStats);
+  }
   g.resolve(size);
   g.meshes.dropUnused(g.frame);
 }

@@ -1,6 +1,7 @@
 #pragma once
-// Draws a frame: the main camera's view of the scene (sky or background colour, solid batches,
-// blob shadows, blended batches, with soft light and fog), then the interface's draw list over it.
+// Draws a frame in named passes: the background (sky or colour), the main camera's solid
+// batches, blob shadows, blended batches and particles (with soft light and fog), the interface's
+// draw list over them, an overlay over that, and the resolve of smooth edges into the window.
 // Needs the window's GL context; headless runs make none.
 #include <cstdint>
 #include <memory>
@@ -29,13 +30,15 @@ class Renderer {
   // With the GL context current. Nothing, and why, when its shaders do not build.
   static std::unique_ptr<Renderer> create(std::string& why,
                                           EdgeSmoothing smoothing = EdgeSmoothing::WhereCheap);
+  // For the frames drawn from now on (a screenshot asks for smooth edges everywhere).
+  void setEdgeSmoothing(EdgeSmoothing smoothing);
   ~Renderer();
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
-  // Into the current framebuffer of `size` pixels. Without a camera only the interface is drawn,
-  // over a plain background.
-  void drawFrame(glm::ivec2 size, const UiDrawList& ui);
+  // Into the window's framebuffer of `size` pixels. Without a camera only the interface is drawn,
+  // over a plain background. The overlay (the frame statistics) is not counted in stats().
+  void drawFrame(glm::ivec2 size, const UiDrawList& ui, const UiDrawList* overlay = nullptr);
   const RenderStats& stats() const { return stats_; }
   // What the scene gathering gave last frame (batches, shadows, lights).
   const DrawQueue& queue() const { return queue_; }
