@@ -1,7 +1,7 @@
 // The web build played in Debian's Chromium, headless with SwiftShader's WebGL2, as a phone: a
 // touch screen at twice the CSS pixels. The page is served from build/web (FIZZRUN_WEB_DIR) on
 // 127.0.0.1; the game is driven only by touches, and read through the page's window.fizzrun.
-import { after, before, test } from 'node:test';
+import { after, afterEach, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import http from 'node:http';
@@ -42,21 +42,23 @@ function serve(root) {
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 
+const browserArgs = [
+  '--no-sandbox',
+  '--disable-quic',
+  '--no-first-run',
+  '--disable-background-networking',
+  '--disable-component-update',
+  '--disable-sync',
+  '--enable-unsafe-swiftshader',
+  '--autoplay-policy=no-user-gesture-required',
+];
+
 // A fresh profile each run; the same one again is the browser restarted.
 function launch(profile) {
   return chromium.launchPersistentContext(profile, {
     executablePath: browserPath,
     headless: true,
-    args: [
-      '--no-sandbox',
-      '--disable-quic',
-      '--no-first-run',
-      '--disable-background-networking',
-      '--disable-component-update',
-      '--disable-sync',
-      '--enable-unsafe-swiftshader',
-      '--autoplay-policy=no-user-gesture-required',
-    ],
+    args: browserArgs,
     ...phone,
     hasTouch: true,
     isMobile: true,
@@ -69,15 +71,42 @@ let profile;
 let context;
 let page;
 let cdp;
-const pageErrors = [];
+
+// Every test ends with a quiet console: no exception, no console error, no warning (the game's
+// own warnings and errors come as console warnings, WebGL's as the browser's). Only the browser's
+// notes on reading frames back are let through: headless Chromium composes in software and reads
+// back every WebGL page it draws, ours or not.
+const browserNotes = [/GL Driver Message \(OpenGL, Performance, [^)]*\): GPU stall due to ReadPixels/];
+const consoleProblems = [];
+
+// Takes the problems a test means to cause out of the list; returns how many there were.
+function expectConsole(pattern) {
+  let count = 0;
+  for (let i = consoleProblems.length - 1; i >= 0; i--)
+    if (pattern.test(consoleProblems[i])) {
+      consoleProblems.splice(i, 1);
+      count++;
+    }
+  return count;
+}
+
+afterEach(() => {
+  assert.deepEqual(consoleProblems.splice(0), [], 'the page console stays quiet');
+});
+
+function watchConsole(watched, where = '') {
+  watched.on('pageerror', (error) => consoleProblems.push(`exception: ${error.message}${where}`));
+  watched.on('console', (message) => {
+    const type = message.type();
+    if (type !== 'error' && type !== 'warning') return;
+    if (!browserNotes.some((note) => note.test(message.text())))
+      consoleProblems.push(`console.${type}: ${message.text()}${where}`);
+  });
+}
 
 async function openPage() {
   page = context.pages()[0] || (await context.newPage());
-  page.on('pageerror', (error) => pageErrors.push(error.message));
-  page.on('console', (message) => {
-    if (message.type() === 'error' && /abort|exception/i.test(message.text()))
-      pageErrors.push(message.text());
-  });
+  watchConsole(page);
   cdp = await context.newCDPSession(page);
 }
 
@@ -201,7 +230,6 @@ test('the page loads and the game waits on its menu, drawn at the device pixel r
       `bytes, fizzrun.js ${size('fizzrun.js')} bytes`,
   );
   assert.ok(fps > 0, 'frames keep coming');
-  assert.deepEqual(pageErrors, []);
 });
 
 test('the screenshot shows the scene: the track, the ball and the Start button', async () => {
@@ -303,6 +331,48 @@ test('numbers in script lines read and print as on the desktop', async () => {
     assert.equal(await script(`set CoinData.current_diamonds "${word}"`), status, word);
     if (status === 0) assert.equal((await dump()).blocks.CoinData.current_diamonds, shown, word);
   }
+  // Each refused word says why, as an error line on the console.
+  const refused = cases.filter(([, status]) => status !== 0).length;
+  assert.equal(expectConsole(/error: script line 1: ".*" does not fit CoinData\.current_diamonds/), refused);
+});
+
+test('other phones draw as cleanly, and so does a page resized while it plays', async () => {
+  // [CSS width, height, device pixel ratio]: a small phone at one pixel, a tall one at three.
+  const phones = [
+    [360, 640, 1],
+    [390, 844, 3],
+  ];
+  const browser = await chromium.launch({ executablePath: browserPath, headless: true, args: browserArgs });
+  try {
+    for (const [width, height, ratio] of phones) {
+      const other = await browser.newContext({
+        viewport: { width, height },
+        deviceScaleFactor: ratio,
+        hasTouch: true,
+        isMobile: true,
+      });
+      const saved = page;
+      page = await other.newPage();
+      watchConsole(page, ` (${width}x${height} x${ratio})`);
+      try {
+        await page.goto(url);
+        await untilFirstFrame();
+        const size = await page.evaluate(() => [canvas.width, canvas.height]);
+        assert.deepEqual(size, [width * ratio, height * ratio]);
+        // Held sideways: the canvas becomes an upright column and the frames go on.
+        await page.setViewportSize({ width: height, height: width });
+        const frame = (await dump()).frame;
+        await page.waitForFunction((f) => fizzrun.dump().frame > f + 5, frame);
+        const turned = await page.evaluate(() => [canvas.width, canvas.height]);
+        assert.notDeepEqual(turned, size, 'the canvas follows the page');
+      } finally {
+        page = saved;
+        await other.close();
+      }
+    }
+  } finally {
+    await browser.close();
+  }
 });
 
 test('progress saved before a reload, and before the browser restarts, is there after', async () => {
@@ -323,5 +393,4 @@ test('progress saved before a reload, and before the browser restarts, is there 
   await page.goto(url);
   await untilFirstFrame();
   assert.equal(await script('expect CoinData.current_diamonds 12.5'), 0);
-  assert.deepEqual(pageErrors, []);
 });
