@@ -9,21 +9,21 @@
 // the jump trigger, which is moved out of the way so the run goes on.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <algorithm>
+#include <chrono>
 #include <vector>
 
 #include "allocation_count.h"
 #include "data/data.h"
 #include "game_scene.h"
-#include "platform/core/random.h"
-#include "platform/physics/physics_world.h"
+#include "level/pickup_behavior.h"
 #include "platform/content/assets.h"
 #include "platform/content/template.h"
+#include "platform/core/random.h"
+#include "platform/physics/physics_world.h"
 #include "platform/scene/frame_loop.h"
 #include "platform/scene/object.h"
 #include "platform/scene/scene.h"
-#include "level/pickup_behavior.h"
 #include "run/player_behavior.h"
 
 using namespace platform;
@@ -64,7 +64,8 @@ struct CrowdRun {
     }
     // These and the level's own gates.
     scene.forEachObject([](Object& o) {
-      if (auto* gate = o.getComponent<fizzrun::PickupBehavior>()) gate->hasPickupbeenPickedup = true;
+      if (auto* gate = o.getComponent<fizzrun::PickupBehavior>())
+        gate->hasPickupbeenPickedup = true;
     });
     game.loop->runFrame(kFrame);
     data.GameStateData().currentState = fizzrun::GameDataTypes::GameState::Gameplay;
@@ -106,9 +107,10 @@ BENCHMARK(BM_CrowdFrame)
     ->Repetitions(5)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond)
-    ->ComputeStatistics("min", [](const std::vector<double>& v) {
-      return *std::min_element(v.begin(), v.end());
-    })
+    ->ComputeStatistics("min",
+                        [](const std::vector<double>& v) {
+                          return *std::min_element(v.begin(), v.end());
+                        })
     ->ComputeStatistics("max", [](const std::vector<double>& v) {
       return *std::max_element(v.begin(), v.end());
     });

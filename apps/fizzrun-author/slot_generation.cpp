@@ -32,8 +32,8 @@ Mat4 localMatrix(const Json& object) {
   const platform::Quat q = platform::eulerDegrees(vectorOf(transform, "rotation", Vec3(0.0f)));
   const Vec3 s = vectorOf(transform, "scale", Vec3(1.0f));
   const glm::mat3 r = glm::mat3_cast(q);
-  return Mat4(glm::vec4(r[0] * s.x, 0.0f), glm::vec4(r[1] * s.y, 0.0f),
-              glm::vec4(r[2] * s.z, 0.0f), glm::vec4(p, 1.0f));
+  return Mat4(glm::vec4(r[0] * s.x, 0.0f), glm::vec4(r[1] * s.y, 0.0f), glm::vec4(r[2] * s.z, 0.0f),
+              glm::vec4(p, 1.0f));
 }
 
 const Json* componentOf(const Json& object, std::string_view type) {
@@ -47,7 +47,8 @@ Json* componentOf(Json& object, std::string_view type) {
 }
 
 void collectIds(const Json& object, std::set<std::string>& ids) {
-  if (object.contains("id") && object["id"].is_string()) ids.insert(object["id"].get<std::string>());
+  if (object.contains("id") && object["id"].is_string())
+    ids.insert(object["id"].get<std::string>());
   if (object.contains("children"))
     for (const Json& child : object["children"]) collectIds(child, ids);
 }

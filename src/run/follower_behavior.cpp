@@ -4,11 +4,11 @@
 
 #include "flow/game_state_manager.h"
 #include "platform/core/random.h"
-#include "platform/scene/time.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/scene/node.h"
 #include "platform/scene/object.h"
 #include "platform/scene/scene.h"
+#include "platform/scene/time.h"
 
 namespace fizzrun {
 
@@ -25,8 +25,8 @@ void FollowerBehavior::describe(platform::Schema<FollowerBehavior>& s) {
   s.operation("BlowUp", &FollowerBehavior::BlowUp);
   s.operation("FallNow", &FollowerBehavior::FallNow);
   s.operation("Deletus", &FollowerBehavior::Deletus);
-  s.operation("Deactivate", static_cast<void (FollowerBehavior::*)(float)>(
-                                &FollowerBehavior::Deactivate));
+  s.operation("Deactivate",
+              static_cast<void (FollowerBehavior::*)(float)>(&FollowerBehavior::Deactivate));
 }
 
 void FollowerBehavior::onSetUp() {
@@ -87,7 +87,8 @@ void FollowerBehavior::BlowUp() {
 void FollowerBehavior::Crunch() {
   if (!crunchEffect) return;
   platform::Scene& scene = object().scene();
-  platform::Object& effect = scene.instantiate(*crunchEffect, node().position(), platform::kIdentity);
+  platform::Object& effect =
+      scene.instantiate(*crunchEffect, node().position(), platform::kIdentity);
   scene.destroy(effect, kCrunchLife);
 }
 

@@ -42,10 +42,11 @@ void PlayerBehavior::describe(platform::Schema<PlayerBehavior>& s) {
   s.setting("levelRandFloor", &PlayerBehavior::levelRandFloor);
   s.setting("playerSlots", &PlayerBehavior::playerSlots);
   // Without a slot the crowd would search for a free one for ever.
-  s.rule("playerSlots", "a player needs at least one slot for its crowd", [](const platform::Json& c) {
-    const auto slots = c.find("playerSlots");
-    return slots != c.end() && slots->is_array() && !slots->empty();
-  });
+  s.rule("playerSlots", "a player needs at least one slot for its crowd",
+         [](const platform::Json& c) {
+           const auto slots = c.find("playerSlots");
+           return slots != c.end() && slots->is_array() && !slots->empty();
+         });
   s.setting("lilBombPrefab", &PlayerBehavior::lilBombPrefab);
   s.setting("spawnAboveDistance", &PlayerBehavior::spawnAboveDistance);
   s.state("zDiff", &PlayerBehavior::zDiff);

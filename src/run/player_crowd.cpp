@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "platform/core/random.h"
-#include "platform/scene/time.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/scene/node.h"
 #include "platform/scene/object.h"
 #include "platform/scene/scene.h"
+#include "platform/scene/time.h"
 #include "run/player_behavior.h"
 
 namespace fizzrun {

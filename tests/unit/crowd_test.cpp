@@ -16,10 +16,10 @@
 #include "platform/content/content_loader.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
-#include "platform/scene/frame_loop.h"
 #include "platform/physics/physics_world.h"
 #include "platform/platform_components.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/scene/frame_loop.h"
 #include "platform/scene/object.h"
 #include "platform/scene/scene.h"
 #include "run/follower_behavior.h"
@@ -250,8 +250,7 @@ TEST_F(CrowdTest, AtTheJumpSeatedFollowersFlyAndDropWhileHiddenOnesStay) {
   const Vec3 target = f.bombtarget;
   const float before = platform::distance(f.node().position(), target);
   frames(10);
-  EXPECT_NEAR(before - platform::distance(f.node().position(), target), 16.0f * 10 * kFrame,
-              1e-3f);
+  EXPECT_NEAR(before - platform::distance(f.node().position(), target), 16.0f * 10 * kFrame, 1e-3f);
   // Arrival, then the drop of 6 units at 3 a second; then the ball is gone.
   while (platform::distance(f.node().position(), target) >= 0.1f) frames(1);
   const Vec3 arrived = f.node().position();

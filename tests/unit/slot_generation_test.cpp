@@ -5,9 +5,9 @@
 #include <string>
 
 #include "audio_support.h"
-#include "temp_folder.h"
 #include "platform/content/content_document.h"
 #include "platform/content/json_number.h"
+#include "temp_folder.h"
 
 namespace {
 

@@ -168,7 +168,8 @@ void ContentFile::check(const ComponentRegistry& registry, const Assets& assets)
       }
       if (type->schema)
         for (const EntryRule& rule : type->schema->rules)
-          if (!rule.holds(c)) throw ContentError(path_, e.path, typeName + "." + rule.field, rule.problem);
+          if (!rule.holds(c))
+            throw ContentError(path_, e.path, typeName + "." + rule.field, rule.problem);
     }
   }
 }

@@ -21,8 +21,8 @@ void Node::refresh() const {
     parent_->refresh();
     const Mat4& p = parent_->localToWorld_;
     localToWorld_ = p;
-    localToWorld_[3] = p[0] * localPosition_.x + p[1] * localPosition_.y +
-                       p[2] * localPosition_.z + p[3];
+    localToWorld_[3] =
+        p[0] * localPosition_.x + p[1] * localPosition_.y + p[2] * localPosition_.z + p[3];
     worldRotation_ = parent_->worldRotation_;
     worldScale_ = parent_->worldScale_;
     dirty_ = false;
