@@ -104,10 +104,10 @@ int layoutLevel(const std::string& contentDir, const std::string& name) {
       return 2;
     }
     // The built pieces are the file's children in the file's order.
-    platform::Json& pieces = document.document()["objects"][0]["children"];
     const std::vector<platform::Node*>& built = level->node().children();
     for (std::size_t i = 0; i < built.size(); ++i)
-      platform::ContentDocument::storeLocalPosition(pieces[i], *built[i]);
+      platform::ContentDocument::storeLocalPosition(
+          document.document()["objects"][0]["children"][i], *built[i]);
     if (!document.save()) {
       std::cerr << file << ": cannot be written\n";
       return 2;

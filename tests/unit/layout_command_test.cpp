@@ -78,6 +78,16 @@ TEST_F(LayoutCommandTest, SaysWhenTheCountIsHeldAtTheLimitOrBelowTwoAndStoresItA
             std::string::npos)
       << run.out;
   EXPECT_NE(level("Flat").find("\"maxPossibleBalls\": 0"), std::string::npos);
+
+  // A level of no pieces keeps its one ball, and its text.
+  const std::string empty = level("Empty");
+  run = author("Empty");
+  ASSERT_EQ(run.status, 0) << run.out;
+  EXPECT_NE(run.out.find(file("Empty") + ": 0 pieces laid out, maxPossibleBalls 1\n" +
+                         file("Empty") + ": warning: maxPossibleBalls 1 is below 2"),
+            std::string::npos)
+      << run.out;
+  EXPECT_EQ(level("Empty"), empty);
 }
 
 TEST_F(LayoutCommandTest, CheckFailsOnAStaleCountAndPassesOnceEveryLevelIsLaidOut) {
