@@ -4,6 +4,8 @@
 #include "analytics/sdk_manager.h"
 #include "data/data_manager.h"
 #include "flow/game_state_manager.h"
+#include "level/csg_cutter_manager.h"
+#include "level/cutter_behavior.h"
 #include "level/level_behvaior.h"
 #include "level/pickup_behavior.h"
 #include "level/pickup_trigger_behavior.h"
@@ -22,6 +24,8 @@ void registerGameComponents() {
   platform::ComponentRegistry& r = platform::componentRegistry();
   if (r.find("GameStateManager")) return;
   r.add<AttributionManager>("AttributionManager");
+  r.add<CSGCutterManager>("CSGCutterManager");
+  r.add<CutterBehavior>("CutterBehavior");
   r.add<DataManager>("DataManager");
   r.add<EffectManager>("EffectManager");
   r.add<FollowerBehavior>("FollowerBehavior");

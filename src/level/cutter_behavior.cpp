@@ -1,0 +1,88 @@
+#include "level/cutter_behavior.h"
+
+#include <algorithm>
+
+#include "platform/geometry/object_subtraction.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/scene/node.h"
+#include "platform/scene/object.h"
+#include "platform/scene/scene.h"
+
+namespace fizzrun {
+
+namespace {
+constexpr const char* kRoadTag = "roadgeo";
+// Where a piece that has been cut waits out its last fixed step, far from every cutter.
+const platform::Vec3 kPutAway(9999.0f, 9999.0f, 9999.0f);
+}  // namespace
+
+void CutterBehavior::describe(platform::Schema<CutterBehavior>& s) {
+  s.state("collidersToCut", &CutterBehavior::collidersToCut);
+  s.state("isScanningForColliders", &CutterBehavior::isScanningForColliders);
+}
+
+void CutterBehavior::onCreate() {
+  collidersToCut.clear();
+  isScanningForColliders = true;
+  if (auto* renderer = object().getComponent<platform::MeshRenderer>()) renderer->enabled = false;
+}
+
+void CutterBehavior::onTriggerEnter(platform::Object& other) {
+  if (!isScanningForColliders || !other.compareTag(kRoadTag)) return;
+  auto* volume = other.getComponent<platform::Volume>();
+  if (!volume) return;
+  const platform::Ref<platform::Volume> ref(volume);
+  if (std::find(collidersToCut.begin(), collidersToCut.end(), ref) == collidersToCut.end())
+    collidersToCut.push_back(ref);
+}
+
+void CutterBehavior::onTriggerExit(platform::Object& other) {
+  if (!isScanningForColliders || !other.compareTag(kRoadTag)) return;
+  auto* volume = other.getComponent<platform::Volume>();
+  if (!volume) return;
+  std::erase(collidersToCut, platform::Ref<platform::Volume>(volume));
+}
+
+platform::Routine CutterBehavior::CutColliders() {
+  if (!isScanningForColliders) co_return;
+  isScanningForColliders = false;
+  // The cutter may stand under a piece it is about to cut; it must outlive that piece.
+  node().setParent(nullptr, true);
+
+  std::vector<platform::ObjectRef> snapshot;
+  for (const auto& volume : collidersToCut)
+    snapshot.emplace_back(volume ? &volume->object() : nullptr);
+
+  for (const platform::ObjectRef& entry : snapshot) {
+    platform::Object* piece = entry.get();
+    if (!piece) {
+      co_await platform::nextFixedStep();
+      continue;
+    }
+    CutPiece(*piece);
+    co_await platform::nextFixedStep();
+    if (platform::Object* old = entry.get()) old->scene().destroy(*old);
+    co_await platform::nextFixedStep();
+  }
+}
+
+void CutterBehavior::CutPiece(platform::Object& piece) {
+  auto* renderer = object().getComponent<platform::MeshRenderer>();
+  if (renderer) renderer->enabled = true;
+  platform::SubtractedMesh result = platform::subtractObjects(piece, object());
+  if (renderer) renderer->enabled = false;
+
+  // The cut mesh is in world coordinates: its object stands at the origin, unturned, unscaled.
+  platform::Object& cut = object().scene().createObject(piece.name());
+  cut.setTag(piece.tag());
+  auto& cutRenderer = cut.addComponent<platform::MeshRenderer>();
+  cutRenderer.setMesh(std::move(result.mesh));
+  cutRenderer.materials = std::move(result.materials);
+  cut.addComponent<platform::KinematicBody>().isKinematic = true;
+  cut.addComponent<platform::BoxVolume>().fitToMesh();
+
+  piece.node().setPosition(kPutAway);
+  piece.setActive(false);
+}
+
+}  // namespace fizzrun
