@@ -24,21 +24,9 @@ struct RoadCutting : fizzrun_test::PhysicsFixture {
 
   RoadCutting() { cover.setTag("HARD LOAD"); }
 
-  // A road piece as the game scene has them: a box drawn and seen by a trigger volume.
-  Object& piece(const std::string& name, Vec3 at, Vec3 size = {5, 0.5f, 10},
-                const std::string& tag = "roadgeo") {
-    Object& o = scene.createObject(name);
-    o.setTag(tag);
-    o.node().setPosition(at);
-    o.node().setLocalScale(size);
-    auto& r = o.addComponent<platform::MeshRenderer>();
-    r.mesh = platform::PrimitiveShape::Box;
-    r.setMaterial(0, roadLook);
-    o.addComponent<platform::BoxVolume>().isTrigger = true;
-    return o;
-  }
-  CutterBehavior& cutter(const std::string& name, Vec3 at, Vec3 size,
-                         const platform::Material& look, platform::Node* parent = nullptr) {
+  // A drawn box seen by a trigger volume: road pieces and cutters both are.
+  Object& drawnBox(const std::string& name, Vec3 at, Vec3 size, const platform::Material& look,
+                   platform::Node* parent = nullptr) {
     Object& o = scene.createObject(name, parent);
     o.node().setPosition(at);
     o.node().setLocalScale(size);
@@ -46,7 +34,17 @@ struct RoadCutting : fizzrun_test::PhysicsFixture {
     r.mesh = platform::PrimitiveShape::Box;
     r.setMaterial(0, look);
     o.addComponent<platform::BoxVolume>().isTrigger = true;
-    return o.addComponent<CutterBehavior>();
+    return o;
+  }
+  Object& piece(const std::string& name, Vec3 at, Vec3 size = {5, 0.5f, 10},
+                const std::string& tag = "roadgeo") {
+    Object& o = drawnBox(name, at, size, roadLook);
+    o.setTag(tag);
+    return o;
+  }
+  CutterBehavior& cutter(const std::string& name, Vec3 at, Vec3 size,
+                         const platform::Material& look, platform::Node* parent = nullptr) {
+    return drawnBox(name, at, size, look, parent).addComponent<CutterBehavior>();
   }
   CSGCutterManager& manager() {
     return scene.createObject("CSGCutterManager").addComponent<CSGCutterManager>();
