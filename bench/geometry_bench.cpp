@@ -4,8 +4,8 @@
 #include <benchmark/benchmark.h>
 
 #include "platform/geometry/object_subtraction.h"
-#include "platform/scene/frame_loop.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/scene/frame_loop.h"
 #include "platform/scene/object.h"
 #include "platform/scene/scene.h"
 
@@ -26,7 +26,8 @@ Object& shapeAt(Scene& scene, PrimitiveShape shape, const Material& m, Vec3 at, 
 void cutRoadPiece(benchmark::State& state, PrimitiveShape cutterShape, Vec3 at, Vec3 scale) {
   FrameLoop loop;
   const Material road, cutter;
-  Object& piece = shapeAt(loop.scene(), PrimitiveShape::Box, road, {0, -0.25f, -145}, {5, 0.5f, 10});
+  Object& piece =
+      shapeAt(loop.scene(), PrimitiveShape::Box, road, {0, -0.25f, -145}, {5, 0.5f, 10});
   Object& hole = shapeAt(loop.scene(), cutterShape, cutter, at, scale);
   int triangles = 0;
   for (auto _ : state) {

@@ -91,8 +91,7 @@ TEST_F(ObjectSubtraction, ACutPieceCutAgainKeepsEveryMaterial) {
 TEST_F(ObjectSubtraction, AMirroredCutterStillCarvesAHole) {
   platform::Object& piece = roadPiece();
   platform::Object& mirrored =
-      fizzrun_test::shape(scene, PrimitiveShape::Box, cutter, {2.5f, 0, -145}, {-1, 1, 2})
-          .object();
+      fizzrun_test::shape(scene, PrimitiveShape::Box, cutter, {2.5f, 0, -145}, {-1, 1, 2}).object();
   EXPECT_NEAR(meshVolume(*platform::subtractObjects(piece, mirrored).mesh), 24.5, 1e-3);
 }
 

@@ -88,10 +88,18 @@ INSTANTIATE_TEST_SUITE_P(
         CutCase{"GrooveFromSideToSide", PrimitiveShape::Box, {0, 0, -145}, {5, 0.5, 2}, 22.5, 1},
         CutCase{"HoleThrough", PrimitiveShape::Box, kRoadAt, {1, 2, 1}, 24.5, 1},
         CutCase{"CavityInside", PrimitiveShape::Box, kRoadAt, {1, 0.2, 1}, 24.8, 2},
-        CutCase{"CylinderThrough", PrimitiveShape::Cylinder, kRoadAt, {1, 1, 1},
-                kRoadVolume - kCylinderSection * 0.5, 1},
-        CutCase{"CylinderAtTheEdge", PrimitiveShape::Cylinder, {2.5, -0.25, -142}, {1, 1, 1},
-                kRoadVolume - kCylinderSection * 0.5 / 2, 1}),
+        CutCase{"CylinderThrough",
+                PrimitiveShape::Cylinder,
+                kRoadAt,
+                {1, 1, 1},
+                kRoadVolume - kCylinderSection * 0.5,
+                1},
+        CutCase{"CylinderAtTheEdge",
+                PrimitiveShape::Cylinder,
+                {2.5, -0.25, -142},
+                {1, 1, 1},
+                kRoadVolume - kCylinderSection * 0.5 / 2,
+                1}),
     [](const ::testing::TestParamInfo<CutCase>& info) { return info.param.name; });
 
 TEST(MeshSubtraction, FacesKeepTheMaterialOfTheSurfaceTheyCameFrom) {
@@ -102,10 +110,10 @@ TEST(MeshSubtraction, FacesKeepTheMaterialOfTheSurfaceTheyCameFrom) {
   int walls = 0;
   for (int t = 0; t < result.triangleCount(); ++t) {
     const std::size_t i = 3 * static_cast<std::size_t>(t);
-    const DVec3 centre = (result.positions[result.indices[i]] +
-                          result.positions[result.indices[i + 1]] +
-                          result.positions[result.indices[i + 2]]) /
-                         3.0;
+    const DVec3 centre =
+        (result.positions[result.indices[i]] + result.positions[result.indices[i + 1]] +
+         result.positions[result.indices[i + 2]]) /
+        3.0;
     const int material = result.faceMaterials[static_cast<std::size_t>(t)];
     if (material == kCutter) {
       ++walls;
@@ -143,6 +151,20 @@ TEST(MeshSubtraction, NothingFromNothing) {
   EXPECT_EQ(unmatchedEdges(whole), 0);
 }
 
+TEST(MeshSubtraction, CornersOutOfRangeCutNothing) {
+  const auto road = solidOf(PrimitiveShape::Box, kRoadAt, kRoadSize);
+  const DVec3 infinite(INFINITY, 1, 1), undefined(NAN, 1, 1);
+  EXPECT_EQ(platform::subtractSolids(road, solidOf(PrimitiveShape::Box, kRoadAt, infinite))
+                .triangleCount(),
+            12);
+  EXPECT_EQ(platform::subtractSolids(solidOf(PrimitiveShape::Box, kRoadAt, infinite), road)
+                .triangleCount(),
+            0);
+  EXPECT_EQ(platform::subtractSolids(road, solidOf(PrimitiveShape::Box, kRoadAt, undefined))
+                .triangleCount(),
+            12);
+}
+
 // Cutters of every size and place about a road piece anywhere along the track, some turned,
 // some with faces snapped into the road's faces (where a partition is most easily confused).
 TEST(MeshSubtraction, RandomCuttersNeverLeaveCracks) {
@@ -159,12 +181,11 @@ TEST(MeshSubtraction, RandomCuttersNeverLeaveCracks) {
     DVec3 at(uniform(-3.5, 3.5), uniform(-0.8, 0.5), roadAt.z + uniform(-6, 6));
     if (chance(0.3)) at.x = (chance(0.5) ? 1 : -1) * (2.5 - size.x / 2);  // side in the road's
     if (chance(0.3)) at.y = -size.y / 2 * (cylinder ? 2 : 1);             // top in the road's
-    if (chance(0.2)) at.z = roadAt.z + roadSize.z / 2 - size.z / 2;        // end in the road's
+    if (chance(0.2)) at.z = roadAt.z + roadSize.z / 2 - size.z / 2;       // end in the road's
     const double yaw = chance(0.3) ? uniform(0, 360) : 0.0;
-    const auto cutter = solidOf(cylinder ? PrimitiveShape::Cylinder : PrimitiveShape::Box, at,
-                                size, kCutter, yaw);
-    const double cutterVolume =
-        (cylinder ? kCylinderSection * 2 : 1.0) * size.x * size.y * size.z;
+    const auto cutter =
+        solidOf(cylinder ? PrimitiveShape::Cylinder : PrimitiveShape::Box, at, size, kCutter, yaw);
+    const double cutterVolume = (cylinder ? kCylinderSection * 2 : 1.0) * size.x * size.y * size.z;
     const double roadVolume = roadSize.x * roadSize.y * roadSize.z;
 
     SCOPED_TRACE("trial " + std::to_string(trial));

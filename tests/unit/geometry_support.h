@@ -2,11 +2,10 @@
 // Shared by the mesh subtraction tests and benchmarks: solids made from the platform's shapes,
 // and what a closed, sound mesh must satisfy.
 #include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
 #include <map>
 #include <utility>
 #include <vector>
-
-#include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/geometry/solid.h"
 #include "platform/render/primitives.h"
@@ -70,8 +69,7 @@ inline int unsoundTriangles(const platform::WeldedSolid& s) {
     const DVec3& b = s.positions[s.indices[3 * static_cast<std::size_t>(t) + 1]];
     const DVec3& c = s.positions[s.indices[3 * static_cast<std::size_t>(t) + 2]];
     const DVec3 n = glm::cross(b - a, c - a);
-    if (glm::length(n) <= 1e-12 ||
-        glm::dot(n, s.faceNormals[static_cast<std::size_t>(t)]) <= 0.0)
+    if (glm::length(n) <= 1e-12 || glm::dot(n, s.faceNormals[static_cast<std::size_t>(t)]) <= 0.0)
       ++bad;
   }
   return bad;

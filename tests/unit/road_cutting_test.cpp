@@ -64,8 +64,8 @@ TEST_F(RoadCutting, ACutReplacesThePieceAndTheCoverGoesWhenTheCutIsDone) {
   Object& road = piece("Road 3", {0, -0.25f, -125});
   const ObjectRef old = &road;
   Object& notchPiece = scene.createObject("Fall Notch");
-  CutterBehavior& notch = cutter("Cutter", {2.3f, -0.25f, -125}, {1.6f, 1.2f, 1.6f}, cutterLook,
-                                 &notchPiece.node());
+  CutterBehavior& notch =
+      cutter("Cutter", {2.3f, -0.25f, -125}, {1.6f, 1.2f, 1.6f}, cutterLook, &notchPiece.node());
   manager();
   EXPECT_FALSE(notch.object().getComponent<platform::MeshRenderer>()->enabled);
 
@@ -157,8 +157,7 @@ TEST_F(RoadCutting, OnlyRoadPiecesAreCut) {
 TEST_F(RoadCutting, ALaterCutterCutsThePieceAnEarlierOneMade) {
   Object& road = piece("Road 3", {0, -0.25f, -125});
   CutterBehavior& right = cutter("Right", {2.3f, -0.25f, -127}, {1.6f, 1.2f, 1.6f}, cutterLook);
-  CutterBehavior& left =
-      cutter("Left", {-2.3f, -0.25f, -123}, {1.6f, 1.2f, 1.6f}, otherCutterLook);
+  CutterBehavior& left = cutter("Left", {-2.3f, -0.25f, -123}, {1.6f, 1.2f, 1.6f}, otherCutterLook);
   manager();
 
   frame();  // the right cutter cuts while the left one still scans

@@ -17,8 +17,7 @@ std::vector<Polygon> polygonsOf(const std::vector<SolidTriangle>& triangles, dou
     const auto& [a, b, c] = t.corners;
     const DVec3 n = glm::cross(b - a, c - a);
     const double twiceArea = glm::length(n);
-    const double longest =
-        std::max({glm::length(b - a), glm::length(c - b), glm::length(a - c)});
+    const double longest = std::max({glm::length(b - a), glm::length(c - b), glm::length(a - c)});
     // Its lowest height is twice its area over its longest side: flatter than epsilon has no
     // plane worth trusting.
     if (longest <= 0.0 || twiceArea / longest <= epsilon) continue;
@@ -51,9 +50,8 @@ DVec3 crossing(const DVec3& p, double dp, const DVec3& q, double dq) {
 
 // Files `polygon` by the side of `plane` it lies on, splitting it when it spans the plane. A
 // polygon in the plane goes with the side its own face looks to.
-void split(const Plane& plane, Polygon&& polygon, double epsilon,
-           std::vector<Polygon>& onFront, std::vector<Polygon>& onBack,
-           std::vector<Polygon>& front, std::vector<Polygon>& back) {
+void split(const Plane& plane, Polygon&& polygon, double epsilon, std::vector<Polygon>& onFront,
+           std::vector<Polygon>& onBack, std::vector<Polygon>& front, std::vector<Polygon>& back) {
   const std::size_t n = polygon.corners.size();
   thread_local std::vector<double> distances;
   thread_local std::vector<int> sides;
@@ -165,7 +163,8 @@ class Tree {
 
   std::vector<Polygon> allPolygons() const {
     std::vector<Polygon> all;
-    for (const Node& node : nodes_) all.insert(all.end(), node.polygons.begin(), node.polygons.end());
+    for (const Node& node : nodes_)
+      all.insert(all.end(), node.polygons.begin(), node.polygons.end());
     return all;
   }
 

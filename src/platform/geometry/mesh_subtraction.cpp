@@ -19,11 +19,13 @@ constexpr double kWeldShare = 1e-6;
 
 struct Box {
   DVec3 min{INFINITY}, max{-INFINITY};
+  bool finite = true;
   void add(const std::vector<SolidTriangle>& triangles) {
     for (const SolidTriangle& t : triangles)
       for (const DVec3& p : t.corners) {
         min = glm::min(min, p);
         max = glm::max(max, p);
+        finite = finite && std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
       }
   }
   bool overlaps(const Box& o, double margin) const {
@@ -44,13 +46,16 @@ WeldedSolid subtractSolids(const std::vector<SolidTriangle>& a,
   Box boxA, boxB;
   boxA.add(a);
   boxB.add(b);
+  // A corner out of range (a pose scaled past what floats hold) has nowhere to weld to: such a
+  // solid is nothing, and such a cutter cuts nothing.
+  if (!boxA.finite) return {};
+  const bool cuts = !b.empty() && boxB.finite;
   // Sized by the farthest coordinate, not the extent: that is what rounding grows with.
-  const double scale = std::max(
-      {1.0, boxA.largestCoordinate(), b.empty() ? 0.0 : boxB.largestCoordinate()});
+  const double scale =
+      std::max({1.0, boxA.largestCoordinate(), cuts ? boxB.largestCoordinate() : 0.0});
   const double planeEpsilon = kPlaneShare * scale, weldTolerance = kWeldShare * scale;
   std::vector<bsp::Polygon> polygonsA = bsp::polygonsOf(a, planeEpsilon);
-  if (b.empty() || !boxA.overlaps(boxB, weldTolerance))
-    return weldPolygons(polygonsA, weldTolerance);
+  if (!cuts || !boxA.overlaps(boxB, weldTolerance)) return weldPolygons(polygonsA, weldTolerance);
   return weldPolygons(
       bsp::subtract(std::move(polygonsA), bsp::polygonsOf(b, planeEpsilon), planeEpsilon),
       weldTolerance);

@@ -14,8 +14,7 @@ namespace {
 
 // The renderer's triangles in world space, each with the id of its slot's material in `ids`
 // (materials are added there as first met).
-std::vector<SolidTriangle> worldTriangles(const Object& object,
-                                          std::vector<const Material*>& ids) {
+std::vector<SolidTriangle> worldTriangles(const Object& object, std::vector<const Material*>& ids) {
   std::vector<SolidTriangle> triangles;
   const auto* renderer = object.getComponent<MeshRenderer>();
   const Mesh* mesh = renderer ? renderer->drawnMesh() : nullptr;
@@ -34,7 +33,8 @@ std::vector<SolidTriangle> worldTriangles(const Object& object,
       SolidTriangle t;
       t.material = id;
       for (int k = 0; k < 3; ++k) {
-        const Vec3& p = mesh->vertices()[mesh->indices()[i + static_cast<std::uint32_t>(k)]].position;
+        const Vec3& p =
+            mesh->vertices()[mesh->indices()[i + static_cast<std::uint32_t>(k)]].position;
         t.corners[static_cast<std::size_t>(k)] = DVec3(toWorld * glm::dvec4(DVec3(p), 1.0));
       }
       // A mirroring pose turns the faces inside out; wind them back.

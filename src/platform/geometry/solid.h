@@ -6,9 +6,8 @@
 // float rounding of world positions far from the origin would blur those decisions.
 #include <array>
 #include <cstdint>
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 namespace platform {
 

@@ -40,7 +40,9 @@ class CornerWelder {
   }
 
  private:
-  std::int64_t cell(double v) const { return static_cast<std::int64_t>(std::floor(v / tolerance_)); }
+  std::int64_t cell(double v) const {
+    return static_cast<std::int64_t>(std::floor(v / tolerance_));
+  }
   static std::uint64_t key(std::int64_t x, std::int64_t y, std::int64_t z) {
     // 21 bits a coordinate: cells repeat only a million tolerances apart, and a shared key only
     // costs a distance test.
@@ -57,8 +59,8 @@ class CornerWelder {
 // which they spread most, so an edge only looks at the corners within its own span on that axis.
 class EdgeCorners {
  public:
-  EdgeCorners(const std::vector<DVec3>& positions, const std::vector<std::vector<std::uint32_t>>& rings,
-              double tolerance)
+  EdgeCorners(const std::vector<DVec3>& positions,
+              const std::vector<std::vector<std::uint32_t>>& rings, double tolerance)
       : positions_(positions), tolerance_(tolerance) {
     std::vector<bool> used(positions.size(), false);
     for (const auto& ring : rings)
@@ -87,8 +89,9 @@ class EdgeCorners {
     const double from = std::min(a[axis_], b[axis_]) - tolerance_;
     const double to = std::max(a[axis_], b[axis_]) + tolerance_;
     found_.clear();
-    auto it = std::lower_bound(sorted_.begin(), sorted_.end(), from,
-                               [this](std::uint32_t k, double v) { return positions_[k][axis_] < v; });
+    auto it =
+        std::lower_bound(sorted_.begin(), sorted_.end(), from,
+                         [this](std::uint32_t k, double v) { return positions_[k][axis_] < v; });
     for (; it != sorted_.end() && positions_[*it][axis_] <= to; ++it) {
       const std::uint32_t k = *it;
       if (k == i || k == j) continue;
@@ -143,7 +146,8 @@ void triangulate(std::vector<std::uint32_t>& ring, const std::vector<DVec3>& pos
     }
     if (ear == n) return;
     out.push_back({{ring[(ear + n - 1) % n], ring[ear], ring[(ear + 1) % n]},
-                   polygon.plane.normal, polygon.material});
+                   polygon.plane.normal,
+                   polygon.material});
     ring.erase(ring.begin() + static_cast<std::ptrdiff_t>(ear));
   }
 }
