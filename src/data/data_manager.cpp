@@ -14,7 +14,8 @@ void DataManager::describe(platform::Schema<DataManager>& s) {
 void DataManager::onCreate() {
   // The default skins are owned; a stored record brings its own flags and replaces these. A
   // record stored with shorter lists must not make this write past their end.
-  for (std::vector<bool>* flags : {&data.CoinData().unlockedColas, &data.CoinData().unlockedMints}) {
+  for (std::vector<bool>* flags :
+       {&data.CoinData().unlockedColas, &data.CoinData().unlockedMints}) {
     if (flags->size() < 2) flags->resize(2, false);
     (*flags)[1] = true;
   }
@@ -38,11 +39,10 @@ void DataManager::LoadAllData() {
   LoadData(data.ScoreData());
 }
 
+// One save of the four: a crash in the middle leaves all four from the same moment.
 void DataManager::SaveAllData() {
-  SaveData(data.SettingsData());
-  SaveData(data.CoinData());
-  SaveData(data.LevelData());
-  SaveData(data.ScoreData());
+  SavePersistence::SaveDataObjects(data.SettingsData(), data.CoinData(), data.LevelData(),
+                                   data.ScoreData());
 }
 
 }  // namespace fizzrun

@@ -14,6 +14,9 @@ class MemoryStore : public KeyValueStore {
   void setText(std::string_view key, std::string_view value) override {
     entries_[std::string(key)] = std::string(value);
   }
+  void setTexts(std::span<const StoredText> batch) override {
+    for (const StoredText& entry : batch) setText(entry.key, entry.value);
+  }
 
  private:
   std::map<std::string, std::string> entries_;

@@ -2,10 +2,16 @@
 // The device's store of texts by key. The desktop keeps it in SQLite under the save directory
 // (sqlite_store.cpp); the web build keeps it in the browser's local storage (web_store.cpp).
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
 namespace platform {
+
+struct StoredText {
+  std::string_view key;
+  std::string_view value;
+};
 
 class KeyValueStore {
  public:
@@ -14,6 +20,9 @@ class KeyValueStore {
   virtual std::string getText(std::string_view key) const = 0;
   // Replaces the text under key; committed when the call returns.
   virtual void setText(std::string_view key, std::string_view value) = 0;
+  // Replaces the text under every key of the batch at once: a crash or a failure leaves all of
+  // them or none, so a save of several blocks never mixes two saves.
+  virtual void setTexts(std::span<const StoredText> batch) = 0;
   // Folds what was written since the last call into the store's main file, so that the saves
   // after it stay short. Called at scene load, behind the loading cover; stores that have
   // nothing to fold do nothing.

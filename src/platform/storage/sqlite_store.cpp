@@ -19,8 +19,9 @@ namespace {
 // grow without end in a run that never loads a scene: a save writes about one page.
 constexpr int kBackstopCheckpointPages = 10000;
 
-// One table of texts by key (and one that counts the log's folds), in WAL mode: every write is its
-// own transaction, and a process killed at any moment leaves the last committed value readable.
+// One table of texts by key (and one that counts the log's folds), in WAL mode: every write, or
+// batch of writes, is one transaction, and a process killed at any moment leaves the last
+// committed values readable.
 class SqliteStore : public KeyValueStore {
  public:
   ~SqliteStore() override {
@@ -76,12 +77,30 @@ class SqliteStore : public KeyValueStore {
   }
 
   void setText(std::string_view key, std::string_view value) override {
-    sqlite3_reset(set_);
-    sqlite3_bind_text(set_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_text(set_, 2, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
-    if (sqlite3_step(set_) != SQLITE_DONE)
-      log::error("store: cannot write \"" + std::string(key) + "\": " + sqlite3_errmsg(db_));
-    sqlite3_reset(set_);
+    std::string error;
+    if (!write(key, value, error))
+      log::error("store: cannot write \"" + std::string(key) + "\": " + error);
+  }
+
+  void setTexts(std::span<const StoredText> batch) override {
+    std::string error;
+    if (!exec("BEGIN IMMEDIATE", error)) {
+      log::error("store: cannot begin a save of " + std::to_string(batch.size()) +
+                 " texts: " + error);
+      return;
+    }
+    for (const StoredText& entry : batch) {
+      if (write(entry.key, entry.value, error)) continue;
+      log::error("store: cannot write \"" + std::string(entry.key) + "\": " + error +
+                 "; none of this save's texts were kept");
+      exec("ROLLBACK", error);
+      return;
+    }
+    if (!exec("COMMIT", error)) {
+      log::error("store: cannot commit a save of " + std::to_string(batch.size()) +
+                 " texts: " + error);
+      exec("ROLLBACK", error);
+    }
   }
 
   // The first write after a fold starts the log over and waits for the disk to take the log's
@@ -100,6 +119,16 @@ class SqliteStore : public KeyValueStore {
 
  private:
   SqliteStore() = default;
+
+  bool write(std::string_view key, std::string_view value, std::string& error) {
+    sqlite3_reset(set_);
+    sqlite3_bind_text(set_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text(set_, 2, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
+    const bool written = sqlite3_step(set_) == SQLITE_DONE;
+    if (!written) error = sqlite3_errmsg(db_);
+    sqlite3_reset(set_);
+    return written;
+  }
 
   bool exec(const char* sql, std::string& error) {
     char* message = nullptr;

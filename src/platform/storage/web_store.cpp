@@ -3,6 +3,7 @@
 #include <emscripten.h>
 
 #include <cstdlib>
+#include <vector>
 
 #include "platform/core/log.h"
 #include "platform/storage/key_value_store.h"
@@ -46,6 +47,30 @@ EM_JS(int, browserStoreSet, (const char* key, const char* value), {
     return 0;
   }
 });
+// The batch in one pass: no frame or event runs in between, and when the browser refuses one
+// item the items already written get their earlier values back. 1 when all were stored.
+EM_JS(int, browserStoreSetAll, (const char* const* keys, const char* const* values, int count), {
+  const earlier = [];
+  try {
+    for (let i = 0; i < count; ++i) {
+      const key = UTF8ToString(HEAPU32[(keys >> 2) + i]);
+      earlier.push([key, localStorage.getItem(key)]);
+      localStorage.setItem(key, UTF8ToString(HEAPU32[(values >> 2) + i]));
+    }
+    return 1;
+  } catch (e) {
+    for (const [key, value] of earlier) {
+      try {
+        if (value === null)
+          localStorage.removeItem(key);
+        else
+          localStorage.setItem(key, value);
+      } catch (ignored) {
+      }
+    }
+    return 0;
+  }
+});
 // clang-format on
 
 class BrowserStore : public KeyValueStore {
@@ -64,6 +89,23 @@ class BrowserStore : public KeyValueStore {
     if (!browserStoreSet(entry(key).c_str(), std::string(value).c_str()))
       log::error("store: the browser did not keep \"" + std::string(key) +
                  "\" (its storage is full or blocked)");
+  }
+
+  void setTexts(std::span<const StoredText> batch) override {
+    std::vector<std::string> texts;
+    texts.reserve(batch.size() * 2);
+    for (const StoredText& item : batch) {
+      texts.push_back(entry(item.key));
+      texts.emplace_back(item.value);
+    }
+    std::vector<const char*> keys, values;
+    for (std::size_t i = 0; i < texts.size(); i += 2) {
+      keys.push_back(texts[i].c_str());
+      values.push_back(texts[i + 1].c_str());
+    }
+    if (!browserStoreSetAll(keys.data(), values.data(), static_cast<int>(keys.size())))
+      log::error("store: the browser did not keep a save of " + std::to_string(batch.size()) +
+                 " texts (its storage is full or blocked); none of them were kept");
   }
 
  private:
