@@ -6,6 +6,7 @@
 
 #include "data/block_fields.h"
 #include "data/enum_names.h"
+#include "platform/content/json_text.h"
 #include "platform/core/text_parse.h"
 #include "platform/scene/object.h"
 #include "platform/scene/scene.h"
@@ -166,8 +167,10 @@ Json valueFromText(std::string_view text) {
   if (std::int64_t i; platform::parseNumber(text, i)) return Json(i);
   if (double d; platform::parseNumber(text, d)) return Json(d);
   if (!text.empty() && (text.front() == '[' || text.front() == '{')) {
-    Json parsed = Json::parse(text, nullptr, false);
-    if (!parsed.is_discarded()) return parsed;
+    std::string problem;
+    if (std::optional<Json> parsed =
+            platform::readJsonText(text, platform::kScriptJsonLimits, problem))
+      return std::move(*parsed);
   }
   if (text.find(',') != std::string_view::npos) {
     Json list = Json::array();

@@ -1,13 +1,23 @@
 #pragma once
 // Each persisted block is one JSON text in the device's store, under the name of its type.
+#include <array>
+#include <concepts>
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "data/block_fields.h"
+#include "platform/content/json_text.h"
 #include "platform/core/log.h"
 #include "platform/storage/field_json.h"
 #include "platform/storage/key_value_store.h"
 
 namespace fizzrun {
+
+// The stored blocks' integers are counters (levels, scores, costs, upgrade levels, indices): the
+// game never makes one negative, and a billion is far beyond any the game reaches, yet far enough
+// below the integer range that adding to one cannot overflow.
+inline constexpr std::int32_t kStoredCounterMax = 1'000'000'000;
 
 struct SavePersistence {
   // Stores the block's fields under its type name, replacing any earlier value.
@@ -16,16 +26,59 @@ struct SavePersistence {
     platform::keyValueStore().setText(kBlockName<Block>, platform::fieldsToJson(dataObject));
   }
 
+  // Stores several blocks as one save: the store keeps all of them or none.
+  template <class... Blocks>
+  static void SaveDataObjects(const Blocks&... dataObjects) {
+    const std::array<std::string, sizeof...(Blocks)> texts{platform::fieldsToJson(dataObjects)...};
+    const std::array<std::string_view, sizeof...(Blocks)> keys{kBlockName<Blocks>...};
+    std::array<platform::StoredText, sizeof...(Blocks)> batch;
+    for (std::size_t i = 0; i < batch.size(); ++i) batch[i] = {keys[i], texts[i]};
+    platform::keyValueStore().setTexts(batch);
+  }
+
   // Applies the stored text to the block in place; nothing stored changes nothing. A text that
-  // cannot be read leaves what it cannot give as it was, says so once, and stays stored as it is
-  // until the block is next saved.
+  // cannot be read (not JSON, too deep, a member of the wrong type, a counter out of range)
+  // leaves what it cannot give as it was, says so once, and stays stored as it is until the
+  // block is next saved.
   template <class Block>
   static void LoadDataObject(Block& dataObject) {
     const std::string text = platform::keyValueStore().getText(kBlockName<Block>);
+    if (text.empty()) return;
     std::string problem;
-    if (!platform::fieldsFromJson(text, dataObject, problem))
+    if (std::optional<platform::Json> stored =
+            platform::readJsonText(text, platform::kStoredJsonLimits, problem)) {
+      dropCountersOutOfRange(*stored, dataObject, problem);
+      platform::fieldsFromJsonValue(*stored, dataObject, problem);
+    }
+    if (!problem.empty())
       platform::log::error("stored " + std::string(kBlockName<Block>) + " could not be read (" +
                            problem + "); keeping the values it could not give");
+  }
+
+ private:
+  // Removes the integer members outside 0..kStoredCounterMax, so their fields keep their values.
+  template <class Block>
+  static void dropCountersOutOfRange(platform::Json& stored, const Block& dataObject,
+                                     std::string& problem) {
+    if (!stored.is_object()) return;
+    visitFields(
+        [&](std::string_view name, const auto& field) {
+          if constexpr (std::same_as<std::remove_cvref_t<decltype(field)>, std::int32_t>) {
+            const auto member = stored.find(std::string(name));
+            if (member == stored.end() || !member->is_number_integer()) return;
+            const bool inRange =
+                member->is_number_unsigned()
+                    ? member->template get<std::uint64_t>() <= kStoredCounterMax
+                    : member->template get<std::int64_t>() >= 0 &&
+                          member->template get<std::int64_t>() <= kStoredCounterMax;
+            if (inRange) return;
+            if (problem.empty())
+              problem = "member \"" + std::string(name) + "\" is outside 0.." +
+                        std::to_string(kStoredCounterMax);
+            stored.erase(member);
+          }
+        },
+        dataObject);
   }
 };
 

@@ -100,7 +100,8 @@ void PlayerBehavior::onSetUp() {
     progressPipOrigPos = progressPip->anchoredPosition;
     platform::Node* label = progressPip->node().child(0);
     if (platform::Text* text = label ? label->object().getComponent<platform::Text>() : nullptr)
-      text->text = std::to_string(data.LevelData().continousLevel + 1);
+      // Shown 1-based; widened first, so the largest counter a script can set still adds up.
+      text->text = std::to_string(std::int64_t{data.LevelData().continousLevel} + 1);
   }
   if (colaBottle) {
     colaOrigPos = colaBottle->position();

@@ -167,7 +167,7 @@ TEST_F(PersistenceTest, EachLoadedBlockIsStoredAsItsExactTextAndReadsBack) {
   expectStoredAs(richCoins(), CoinData{}, kRichCoinsText);
   expectStoredAs(LevelData{11, 11, 31}, LevelData{0, 0, 0},
                  R"({"currentLevel":11,"continousLevel":11,"maxLevel":31})");
-  expectStoredAs(ScoreData{1234, -98765}, ScoreData{}, R"({"score":1234,"highscore":-98765})");
+  expectStoredAs(ScoreData{1234, 98765}, ScoreData{}, R"({"score":1234,"highscore":98765})");
 }
 
 TEST_F(PersistenceTest, FloatsAreStoredShortAndReadBackToTheSameValue) {

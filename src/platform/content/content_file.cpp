@@ -1,10 +1,13 @@
 #include "platform/content/content_file.h"
 
+#include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "platform/content/component_registry.h"
 #include "platform/content/content_error.h"
+#include "platform/content/json_text.h"
 #include "platform/scene/scene.h"
 
 namespace platform {
@@ -65,21 +68,18 @@ ContentFile ContentFile::read(const std::string& path, const std::string& displa
 }
 
 Json ContentFile::readDocument(const std::string& path, const std::string& displayPath) {
-  std::ifstream in(path);
+  // A folder opens as a stream too, and would read as an empty text.
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec))
+    throw ContentError(displayPath, "", "", "cannot be read (a folder)");
+  std::ifstream in(path, std::ios::binary);
   if (!in) throw ContentError(displayPath, "", "", "cannot be read");
   std::stringstream text;
   text << in.rdbuf();
-  Json document;
-  try {
-    document = Json::parse(text.str());
-  } catch (const Json::parse_error& e) {
-    std::string what = e.what();
-    const auto colon = what.find("] ");
-    throw ContentError(
-        displayPath, "", "",
-        "not valid JSON: " + (colon == std::string::npos ? what : what.substr(colon + 2)));
-  }
-  return document;
+  std::string problem;
+  std::optional<Json> document = readJsonText(text.str(), kContentJsonLimits, problem);
+  if (!document) throw ContentError(displayPath, "", "", problem);
+  return std::move(*document);
 }
 
 ContentFile::ContentFile(std::string path, Json document)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
 
 #include "platform/content/asset_folder.h"
 #include "platform/content/component_registry.h"
@@ -41,7 +42,9 @@ void addProjectMember(std::string name, ProjectMemberReader reader) {
   projectMembers().emplace_back(std::move(name), std::move(reader));
 }
 
-ContentLoader::ContentLoader(std::string directory) : directory_(std::move(directory)) {
+// A file-system failure anywhere in the folder (a name too long, a folder that cannot be listed)
+// is broken content like any other: one line naming the path.
+ContentLoader::ContentLoader(std::string directory) try : directory_(std::move(directory)) {
   const std::string projectName = "project.json";
   const fs::path root(directory_);
   if (!fs::is_directory(root)) throw ContentError(directory_, "", "", "no such content folder");
@@ -99,13 +102,18 @@ ContentLoader::ContentLoader(std::string directory) : directory_(std::move(direc
 
   if (!project.contains("scenes") || !project["scenes"].is_array() || project["scenes"].empty())
     throw ContentError(display(projectName), "", "scenes", "expected a list of scene files");
+  std::set<std::string> listed;
   for (const Json& sceneName : project["scenes"]) {
-    if (!sceneName.is_string())
+    if (!sceneName.is_string() || sceneName.get_ref<const std::string&>().empty())
       throw ContentError(display(projectName), "", "scenes", "expected file names");
     const fs::path relative = sceneName.get<std::string>();
     if (relative.is_absolute() || relative.lexically_normal().string().starts_with(".."))
       throw ContentError(display(projectName), "", "scenes",
                          "scene files live inside the content folder");
+    // Each scene is read and checked once; a name twice is a slip in the list.
+    if (!listed.insert(relative.lexically_normal().string()).second)
+      throw ContentError(display(projectName), "", "scenes",
+                         "\"" + relative.string() + "\" is listed twice");
     scenes_.push_back(ContentFile::read((root / relative).string(), display(relative)));
     scenes_.back().check(componentRegistry(), loaded);
   }
@@ -116,6 +124,9 @@ ContentLoader::ContentLoader(std::string directory) : directory_(std::move(direc
   for (const auto& [type, position] : orders) type->executionOrder = position;
   for (const auto& effect : memberEffects)
     if (effect) effect();
+} catch (const fs::filesystem_error& e) {
+  throw ContentError(e.path1().lexically_normal().string(), "", "",
+                     "cannot be read (" + e.code().message() + ")");
 }
 
 void ContentLoader::attach(Scene& scene, int index) const {

@@ -11,6 +11,7 @@
 
 #include "platform/content/assets.h"
 #include "platform/content/json_number.h"
+#include "platform/content/json_text.h"
 #include "platform/core/math.h"
 #include "platform/scene/component.h"
 #include "platform/scene/handle.h"
@@ -45,10 +46,7 @@ struct FieldCodec;  // static bool read(const Json&, F&, const ReadContext&, std
                     // static Json write(const F&);
 
 namespace codec_detail {
-inline std::string describe(const Json& j) {
-  std::string text = j.dump();
-  return text.size() > 40 ? text.substr(0, 37) + "..." : text;
-}
+inline std::string describe(const Json& j) { return describeJsonValue(j); }
 inline bool fail(std::string& error, const std::string& expected, const Json& j) {
   error = "expected " + expected + ", got " + describe(j);
   return false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <system_error>
 #include <vector>
 
 #include "platform/content/asset_folder.h"
@@ -82,10 +83,14 @@ void loadFonts(const std::string& contentDirectory, Assets& into) {
                          std::string("a path under ") + kSystemFontDirectory + ", got \"" +
                              relative.string() + "\"");
     const fs::path path = fs::path(kSystemFontDirectory) / relative;
-    if (!fs::is_regular_file(path))
-      throw ContentError(
-          shown, "", "file",
-          "no font file " + path.string() + " (is the Debian package that ships it installed?)");
+    // A name the system cannot look up (too long, say) is as missing as one it does not have.
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec))
+      throw ContentError(shown, "", "file",
+                         "no font file " + path.string() +
+                             (ec && ec != std::errc::no_such_file_or_directory
+                                  ? " (" + ec.message() + ")"
+                                  : " (is the Debian package that ships it installed?)"));
     std::string error;
     auto font = Font::load(path.string(), error);
     if (!font) throw ContentError(shown, "", "file", error);
