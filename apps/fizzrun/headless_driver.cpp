@@ -1,5 +1,7 @@
 #include "headless_driver.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <iostream>
 
@@ -66,7 +68,7 @@ bool HeadlessDriver::runFrames(int count) {
 
 int HeadlessDriver::run(const std::vector<ScriptLine>& script) {
   for (const ScriptLine& line : script) {
-    switch (execute(line)) {
+    switch ((this->*line.command->run)(line)) {
       case Outcome::Next:
         break;
       case Outcome::Failed:
@@ -80,104 +82,162 @@ int HeadlessDriver::run(const std::vector<ScriptLine>& script) {
   return 0;
 }
 
+namespace {
+
+// `until STATE` alone, or with `max N`.
+bool untilWordsFit(const std::vector<std::string>& words) {
+  return words.size() == 2 || (words.size() == 4 && words[2] == "max");
+}
+
+}  // namespace
+
+std::span<const ScriptCommand> scriptCommands() {
+  using D = HeadlessDriver;
+  static const ScriptCommand table[] = {
+      {"frames", 1, 1, "frames N", &D::frames},
+      {"until", 1, 3, "until STATE [max N]", &D::until, untilWordsFit},
+      {"seconds", 1, 1, "seconds S", &D::seconds},
+      {"press", 2, 2, "press X Y", &D::pointer},
+      {"move", 2, 2, "move X Y", &D::pointer},
+      {"release", 0, 0, "release", &D::release},
+      {"drag", 5, 5, "drag X0 Y0 X1 Y1 N", &D::drag},
+      {"click", 1, 1, "click NAME", &D::click},
+      {"key", 1, 1, "key K", &D::key},
+      {"type", 1, 1, "type TEXT", &D::typeCommand},
+      {"call", 2, 3, "call PATH COMPONENT.OPERATION [ARG]", &D::call},
+      {"set", 2, 2, "set BLOCK.FIELD VALUE", &D::set},
+      {"expect", 2, 2, "expect BLOCK.FIELD VALUE", &D::expect},
+      {"dump", 0, 0, "dump", &D::dumpCommand},
+      {"screenshot", 1, 1, "screenshot FILE", &D::screenshot},
+      {"inspect", 1, 1, "inspect PATH", &D::inspectCommand},
+      {"reload", 0, 0, "reload", &D::reload},
+      {"quit", 0, 0, "quit", &D::quit},
+  };
+  return table;
+}
+
 HeadlessDriver::Outcome HeadlessDriver::fail(const ScriptLine& line, const std::string& why,
                                              Outcome outcome) {
   platform::log::error("script line " + std::to_string(line.number) + ": " + why);
   return outcome;
 }
 
-HeadlessDriver::Outcome HeadlessDriver::execute(const ScriptLine& line) {
-  const std::string& command = line.words[0];
-  const auto& w = line.words;
-  auto badNumber = [&](const std::string& word) {
-    return fail(line, "\"" + word + "\" is not a number here", Outcome::Bad);
-  };
+HeadlessDriver::Outcome HeadlessDriver::badNumber(const ScriptLine& line, const std::string& word) {
+  return fail(line, "\"" + word + "\" is not a number here", Outcome::Bad);
+}
 
-  if (command == "frames") {
-    int n;
-    if (!platform::parseNumber(w[1], n) || n < 0) return badNumber(w[1]);
-    if (!runFrames(n)) return Outcome::Quit;
-  } else if (command == "until") {
-    GameState target;
-    if (auto named = parseEnum<GameState>(w[1]))
-      target = *named;
-    else
-      return fail(line, "unknown state \"" + w[1] + "\"", Outcome::Bad);
-    int max = kDefaultUntilFrames;
-    if (w.size() == 4 && (!platform::parseNumber(w[3], max) || max < 0)) return badNumber(w[3]);
-    for (int i = 0; data.GameStateData().currentState != target; ++i) {
-      if (i >= max)
-        return fail(line,
-                    "until " + w[1] + ": still " +
-                        std::string(enumName(data.GameStateData().currentState)) + " after " +
-                        std::to_string(max) + " frames",
-                    Outcome::Failed);
-      if (!step()) return Outcome::Quit;
-    }
-  } else if (command == "seconds") {
-    float s;
-    if (!platform::parseNumber(w[1], s) || s < 0) return badNumber(w[1]);
-    const double end = loop_.time().time + s;
-    // Time that does not move (time scale 0) would never get there.
-    const int limit = std::max(kDefaultUntilFrames, static_cast<int>(100.0f * s / frameTime_));
-    for (int i = 0; loop_.time().time + 1e-6 < end; ++i) {
-      if (i >= limit) return fail(line, "seconds: scaled time is not advancing", Outcome::Failed);
-      if (!step()) return Outcome::Quit;
-    }
-  } else if (command == "press" || command == "move") {
-    float x, y;
-    if (!platform::parseNumber(w[1], x)) return badNumber(w[1]);
-    if (!platform::parseNumber(w[2], y)) return badNumber(w[2]);
-    if (command == "press")
-      platform::input().queuePress({x, y});
-    else
-      platform::input().queueMove({x, y});
-  } else if (command == "release") {
-    platform::input().queueRelease();
-  } else if (command == "drag") {
-    float v[4];
-    for (int i = 0; i < 4; ++i)
-      if (!platform::parseNumber(w[static_cast<size_t>(i + 1)], v[i]))
-        return badNumber(w[static_cast<size_t>(i + 1)]);
-    int n;
-    if (!platform::parseNumber(w[5], n) || n < 1) return badNumber(w[5]);
-    // The press is seen at the start point; then N equal moves, one per frame.
-    const platform::Vec2 from{v[0], v[1]}, to{v[2], v[3]};
-    platform::input().queuePress(from);
+HeadlessDriver::Outcome HeadlessDriver::frames(const ScriptLine& line) {
+  int n;
+  if (!platform::parseNumber(line.words[1], n) || n < 0) return badNumber(line, line.words[1]);
+  return runFrames(n) ? Outcome::Next : Outcome::Quit;
+}
+
+HeadlessDriver::Outcome HeadlessDriver::until(const ScriptLine& line) {
+  const auto& w = line.words;
+  const std::optional<GameState> target = parseEnum<GameState>(w[1]);
+  if (!target) return fail(line, "unknown state \"" + w[1] + "\"", Outcome::Bad);
+  int max = kDefaultUntilFrames;
+  if (w.size() == 4 && (!platform::parseNumber(w[3], max) || max < 0)) return badNumber(line, w[3]);
+  for (int i = 0; data.GameStateData().currentState != *target; ++i) {
+    if (i >= max)
+      return fail(line,
+                  "until " + w[1] + ": still " +
+                      std::string(enumName(data.GameStateData().currentState)) + " after " +
+                      std::to_string(max) + " frames",
+                  Outcome::Failed);
     if (!step()) return Outcome::Quit;
-    for (int i = 1; i <= n; ++i) {
-      platform::input().queueMove(from +
-                                  (to - from) * (static_cast<float>(i) / static_cast<float>(n)));
-      if (!step()) return Outcome::Quit;
-    }
-  } else if (command == "click") {
-    return click(line);
-  } else if (command == "screenshot") {
-    return screenshot(line);
-  } else if (command == "key") {
-    platform::input().queueKey(w[1]);
-  } else if (command == "type") {
-    platform::input().queueText(w[1]);
-  } else if (command == "call") {
-    return call(line);
-  } else if (command == "set") {
-    return set(line);
-  } else if (command == "expect") {
-    return expect(line);
-  } else if (command == "dump") {
-    printDump();
-  } else if (command == "inspect") {
-    const platform::Object* o = loop_.scene().find(w[1]);
-    if (!o) return fail(line, "inspect: no object \"" + w[1] + "\"", Outcome::Failed);
-    print(inspect(*o));
-  } else if (command == "reload") {
-    loop_.scene().requestReload();
-    loop_.scene().runEndOfFrame();
-  } else if (command == "quit") {
-    return Outcome::Quit;
   }
   return Outcome::Next;
 }
+
+HeadlessDriver::Outcome HeadlessDriver::seconds(const ScriptLine& line) {
+  float s;
+  if (!platform::parseNumber(line.words[1], s) || s < 0) return badNumber(line, line.words[1]);
+  const double end = loop_.time().time + s;
+  // A hundred times the frames a time scale of 1 needs, worked out in doubles and held in 64
+  // bits, so no length of time overflows it; time that stands still (time scale 0) fails
+  // sooner, once it has not moved for as many frames as `until` waits by default.
+  const double frameCap = std::max(double{kDefaultUntilFrames}, 100.0 * s / frameTime_);
+  const std::int64_t limit = frameCap < 9e18 ? static_cast<std::int64_t>(frameCap) : INT64_MAX;
+  int framesStill = 0;
+  for (std::int64_t i = 0; loop_.time().time + 1e-6 < end; ++i) {
+    if (framesStill >= kDefaultUntilFrames)
+      return fail(line, "seconds: scaled time is not advancing", Outcome::Failed);
+    if (i >= limit)
+      return fail(line, "seconds: scaled time advances too slowly to get there", Outcome::Failed);
+    const double before = loop_.time().time;
+    if (!step()) return Outcome::Quit;
+    framesStill = loop_.time().time == before ? framesStill + 1 : 0;
+  }
+  return Outcome::Next;
+}
+
+HeadlessDriver::Outcome HeadlessDriver::pointer(const ScriptLine& line) {
+  const auto& w = line.words;
+  float x, y;
+  if (!platform::parseNumber(w[1], x)) return badNumber(line, w[1]);
+  if (!platform::parseNumber(w[2], y)) return badNumber(line, w[2]);
+  if (w[0] == "press")
+    platform::input().queuePress({x, y});
+  else
+    platform::input().queueMove({x, y});
+  return Outcome::Next;
+}
+
+HeadlessDriver::Outcome HeadlessDriver::release(const ScriptLine&) {
+  platform::input().queueRelease();
+  return Outcome::Next;
+}
+
+HeadlessDriver::Outcome HeadlessDriver::drag(const ScriptLine& line) {
+  const auto& w = line.words;
+  float v[4];
+  for (int i = 0; i < 4; ++i)
+    if (!platform::parseNumber(w[static_cast<size_t>(i + 1)], v[i]))
+      return badNumber(line, w[static_cast<size_t>(i + 1)]);
+  int n;
+  if (!platform::parseNumber(w[5], n) || n < 1) return badNumber(line, w[5]);
+  // The press is seen at the start point; then N equal moves, one per frame.
+  const platform::Vec2 from{v[0], v[1]}, to{v[2], v[3]};
+  platform::input().queuePress(from);
+  if (!step()) return Outcome::Quit;
+  for (int i = 1; i <= n; ++i) {
+    platform::input().queueMove(from +
+                                (to - from) * (static_cast<float>(i) / static_cast<float>(n)));
+    if (!step()) return Outcome::Quit;
+  }
+  return Outcome::Next;
+}
+
+HeadlessDriver::Outcome HeadlessDriver::key(const ScriptLine& line) {
+  platform::input().queueKey(line.words[1]);
+  return Outcome::Next;
+}
+
+HeadlessDriver::Outcome HeadlessDriver::typeCommand(const ScriptLine& line) {
+  platform::input().queueText(line.words[1]);
+  return Outcome::Next;
+}
+
+HeadlessDriver::Outcome HeadlessDriver::dumpCommand(const ScriptLine&) {
+  printDump();
+  return Outcome::Next;
+}
+
+HeadlessDriver::Outcome HeadlessDriver::inspectCommand(const ScriptLine& line) {
+  const platform::Object* o = loop_.scene().find(line.words[1]);
+  if (!o) return fail(line, "inspect: no object \"" + line.words[1] + "\"", Outcome::Failed);
+  print(inspect(*o));
+  return Outcome::Next;
+}
+
+HeadlessDriver::Outcome HeadlessDriver::reload(const ScriptLine&) {
+  loop_.scene().requestReload();
+  loop_.scene().runEndOfFrame();
+  return Outcome::Next;
+}
+
+HeadlessDriver::Outcome HeadlessDriver::quit(const ScriptLine&) { return Outcome::Quit; }
 
 HeadlessDriver::Outcome HeadlessDriver::call(const ScriptLine& line) {
   const auto& w = line.words;
@@ -267,6 +327,9 @@ HeadlessDriver::Outcome HeadlessDriver::expect(const ScriptLine& line) {
       e = Expectation{whole->actual[static_cast<std::size_t>(axis)], valueFromText(line.words[2])};
   }
   if (!e) return fail(line, error, Outcome::Bad);
+  // NaN equals nothing and infinities are no game value: such an expectation is a slip.
+  if (!e->actual.is_string() && platform::isNonFiniteNumber(line.words[2]))
+    return fail(line, "\"" + line.words[2] + "\" is not a finite number", Outcome::Bad);
   if (!valuesMatch(e->actual, e->expected))
     return fail(line,
                 "expect " + what + ": expected " + e->expected.dump() + ", got " + e->actual.dump(),

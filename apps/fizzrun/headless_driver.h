@@ -2,6 +2,8 @@
 // Plays the game one fixed frame time at a time, following a script: without window, GL or audio,
 // or in a window that shows every frame.
 #include <functional>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -42,11 +44,31 @@ class HeadlessDriver {
   platform::Json inspect(const platform::Object& object);
 
  private:
-  enum class Outcome { Next, Failed, Bad, Quit };
-  Outcome execute(const ScriptLine& line);
+  friend std::span<const ScriptCommand> scriptCommands();
+  using Outcome = ScriptOutcome;
+
   Outcome fail(const ScriptLine& line, const std::string& why, Outcome outcome);
-  Outcome expect(const ScriptLine& line);
+  Outcome badNumber(const ScriptLine& line, const std::string& word);
+
+  // One step per command, in the order of the table in headless_driver.cpp.
+  Outcome frames(const ScriptLine& line);
+  Outcome until(const ScriptLine& line);
+  Outcome seconds(const ScriptLine& line);
+  Outcome pointer(const ScriptLine& line);  // press and move
+  Outcome release(const ScriptLine& line);
+  Outcome drag(const ScriptLine& line);
+  Outcome click(const ScriptLine& line);
+  Outcome key(const ScriptLine& line);
+  Outcome typeCommand(const ScriptLine& line);
+  Outcome call(const ScriptLine& line);
   Outcome set(const ScriptLine& line);
+  Outcome expect(const ScriptLine& line);
+  Outcome dumpCommand(const ScriptLine& line);
+  Outcome screenshot(const ScriptLine& line);
+  Outcome inspectCommand(const ScriptLine& line);
+  Outcome reload(const ScriptLine& line);
+  Outcome quit(const ScriptLine& line);
+
   // The value `what` names and `text` read as that value's type; nothing, with `error` filled,
   // when `what` names nothing.
   struct Expectation {
@@ -61,9 +83,6 @@ class HeadlessDriver {
   ObjectAndRest splitAtObject(const std::string& what);
   std::optional<Expectation> lookUp(const std::string& what, const std::string& text,
                                     std::string& error);
-  Outcome call(const ScriptLine& line);
-  Outcome click(const ScriptLine& line);
-  Outcome screenshot(const ScriptLine& line);
   bool step();  // one frame; false once the window has finished
 
   platform::FrameLoop& loop_;

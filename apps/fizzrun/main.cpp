@@ -1,7 +1,9 @@
 // fizzrun: the game, in a window or headless (the driver for tests, benchmarks and bots).
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <system_error>
 
 #include "flow/game_components.h"
 #include "headless_driver.h"
@@ -84,6 +86,12 @@ int play(const fizzrun::Options& options, std::chrono::steady_clock::time_point 
     std::string error;
     std::ifstream file;
     if (options.script != "-") {
+      // A folder opens as a stream that reads as empty: it would play as if no script was given.
+      std::error_code ec;
+      if (std::filesystem::is_directory(options.script, ec)) {
+        platform::log::error("cannot read the script " + options.script + ": it is a folder");
+        return 2;
+      }
       file.open(options.script);
       if (!file) {
         platform::log::error("cannot read the script " + options.script);

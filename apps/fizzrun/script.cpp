@@ -1,38 +1,14 @@
 #include "script.h"
 
-#include <map>
+#include "platform/ui/utf8.h"
 
 namespace fizzrun {
 namespace {
 
-struct Shape {
-  size_t minArgs;
-  size_t maxArgs;
-  const char* form;
-};
-
-const std::map<std::string, Shape>& commands() {
-  static const std::map<std::string, Shape> table = {
-      {"frames", {1, 1, "frames N"}},
-      {"until", {1, 3, "until STATE [max N]"}},
-      {"seconds", {1, 1, "seconds S"}},
-      {"press", {2, 2, "press X Y"}},
-      {"move", {2, 2, "move X Y"}},
-      {"release", {0, 0, "release"}},
-      {"drag", {5, 5, "drag X0 Y0 X1 Y1 N"}},
-      {"click", {1, 1, "click NAME"}},
-      {"key", {1, 1, "key K"}},
-      {"type", {1, 1, "type TEXT"}},
-      {"call", {2, 3, "call PATH COMPONENT.OPERATION [ARG]"}},
-      {"set", {2, 2, "set BLOCK.FIELD VALUE"}},
-      {"expect", {2, 2, "expect BLOCK.FIELD VALUE"}},
-      {"dump", {0, 0, "dump"}},
-      {"screenshot", {1, 1, "screenshot FILE"}},
-      {"inspect", {1, 1, "inspect PATH"}},
-      {"reload", {0, 0, "reload"}},
-      {"quit", {0, 0, "quit"}},
-  };
-  return table;
+const ScriptCommand* findCommand(std::string_view name) {
+  for (const ScriptCommand& command : scriptCommands())
+    if (command.name == name) return &command;
+  return nullptr;
 }
 
 bool splitWords(const std::string& line, std::vector<std::string>& words, std::string& error) {
@@ -71,24 +47,29 @@ std::optional<std::vector<ScriptLine>> readScript(std::istream& in, std::string&
   int number = 0;
   while (std::getline(in, text)) {
     ++number;
-    ScriptLine line{number, {}};
+    ScriptLine line{number, {}, nullptr};
+    // Words reach logs, dumps and typed text, all of which are UTF-8.
+    if (!platform::isValidUtf8(text)) {
+      error = "script line " + std::to_string(number) + ": not valid UTF-8 text";
+      return std::nullopt;
+    }
     std::string problem;
     if (!splitWords(text, line.words, problem)) {
       error = "script line " + std::to_string(number) + ": " + problem;
       return std::nullopt;
     }
     if (line.words.empty()) continue;
-    const auto it = commands().find(line.words[0]);
-    if (it == commands().end()) {
+    line.command = findCommand(line.words[0]);
+    if (!line.command) {
       error =
           "script line " + std::to_string(number) + ": unknown command \"" + line.words[0] + "\"";
       return std::nullopt;
     }
     const size_t args = line.words.size() - 1;
-    const bool untilMax =
-        line.words[0] != "until" || args == 1 || (args == 3 && line.words[2] == "max");
-    if (args < it->second.minArgs || args > it->second.maxArgs || !untilMax) {
-      error = "script line " + std::to_string(number) + ": expected " + it->second.form;
+    if (args < line.command->minArgs || args > line.command->maxArgs ||
+        (line.command->wordsFit && !line.command->wordsFit(line.words))) {
+      error =
+          "script line " + std::to_string(number) + ": expected " + std::string(line.command->form);
       return std::nullopt;
     }
     lines.push_back(std::move(line));

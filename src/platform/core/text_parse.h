@@ -1,7 +1,8 @@
 #pragma once
 // Numbers and vectors read from words of text (command lines, scripts): the whole word must be
-// the value.
+// the value, and a floating-point value must be finite ("nan" and "inf" are not numbers here).
 #include <charconv>
+#include <cmath>
 #include <string_view>
 #include <type_traits>
 
@@ -13,11 +14,20 @@ namespace platform {
 template <class T>
 bool parseNumber(std::string_view text, T& out) {
   if constexpr (std::is_floating_point_v<T>) {
-    return parseFloating(text, out);
+    T value;
+    if (!parseFloating(text, value) || !std::isfinite(value)) return false;
+    out = value;
+    return true;
   } else {
     const auto r = std::from_chars(text.data(), text.data() + text.size(), out);
     return r.ec == std::errc() && r.ptr == text.data() + text.size();
   }
+}
+
+// A word that would read as a floating-point number were NaN and infinities allowed.
+inline bool isNonFiniteNumber(std::string_view text) {
+  double value;
+  return parseFloating(text, value) && !std::isfinite(value);
 }
 
 // "x,y,z"

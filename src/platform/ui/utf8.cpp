@@ -69,4 +69,14 @@ std::size_t countCodepoints(std::string_view text) {
   return n;
 }
 
+bool isValidUtf8(std::string_view text) {
+  for (std::size_t at = 0; at < text.size();) {
+    const Utf8Step step = decodeUtf8(text, at);
+    // Only a malformed sequence reads as U+FFFD of one byte; a written U+FFFD takes three.
+    if (step.codepoint == kReplacementCharacter && step.length == 1) return false;
+    at += step.length;
+  }
+  return true;
+}
+
 }  // namespace platform

@@ -25,4 +25,7 @@ std::size_t nextUtf8Boundary(std::string_view text, std::size_t at);
 
 std::size_t countCodepoints(std::string_view text);
 
+// Whether the text has no malformed sequence (text from outside is checked before it is kept).
+bool isValidUtf8(std::string_view text);
+
 }  // namespace platform
