@@ -1,0 +1,257 @@
+// Bad input from outside never crashes the game: broken content stops it with one line naming the
+// file, a stored text it cannot read is one error line and the values it could not give stay,
+// and a bad script line is exit 2 naming the line. Each case runs the game itself on a copy of
+// the game's content.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/content/json_text.h"
+#include "platform/storage/key_value_store.h"
+#include "store_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kRepository = fs::path(FIZZRUN_TEST_FIXTURES).parent_path().parent_path();
+
+// A million levels of array, then another member, as a stored record.
+std::string deepCoinRecord() {
+  const std::size_t depth = 1'000'000;
+  return "{\"unlockedMints\":" + std::string(depth, '[') + std::string(depth, ']') +
+         ",\"current_diamonds\":5}";
+}
+
+std::string nestedArrays(std::size_t depth) {
+  return std::string(depth, '[') + std::string(depth, ']');
+}
+
+// One run of the game: its content folder (a copy of the game's), save folder and script.
+class GameRun {
+ public:
+  explicit GameRun(const std::string& name)
+      : root_(fs::temp_directory_path() / ("fizzrun-bad-input-" + name)) {
+    fs::remove_all(root_);
+    fs::create_directories(root_ / "save");
+    fs::copy(kRepository / "content", root_ / "content", fs::copy_options::recursive);
+  }
+  ~GameRun() {
+    std::error_code ec;
+    fs::remove_all(root_, ec);
+  }
+  GameRun(const GameRun&) = delete;
+  GameRun& operator=(const GameRun&) = delete;
+
+  fs::path content() const { return root_ / "content"; }
+  void writeContent(const std::string& relative, const std::string& text) const {
+    std::ofstream(content() / relative, std::ios::binary | std::ios::trunc) << text;
+  }
+  void store(std::string_view key, std::string_view text) const {
+    platform::installKeyValueStore(platform::openSqliteStore(storePath()));
+    platform::keyValueStore().setText(key, text);
+    platform::installKeyValueStore(platform::makeMemoryStore());
+  }
+  std::string stored(std::string_view key) const {
+    platform::installKeyValueStore(platform::openSqliteStore(storePath()));
+    const std::string text = platform::keyValueStore().getText(key);
+    platform::installKeyValueStore(platform::makeMemoryStore());
+    return text;
+  }
+
+  // Runs the game headless on `script` (a file, written from the text) or on `scriptPath`.
+  void play(const std::string& script, const std::string& extraOptions = "") {
+    fizzrun_test::writeBytes((root_ / "script.fzs").string(), script);
+    playWith("--script '" + (root_ / "script.fzs").string() + "' " + extraOptions);
+  }
+  void playWith(const std::string& options) {
+    const std::string command = "timeout -s KILL 120 '" + std::string(FIZZRUN_GAME_BINARY) +
+                                "' --headless --content '" + content().string() + "' --save-dir '" +
+                                (root_ / "save").string() + "' " + options + " >'" +
+                                (root_ / "out").string() + "' 2>'" + (root_ / "err").string() + "'";
+    rawStatus = std::system(command.c_str());
+    stderrText = fizzrun_test::readBytes((root_ / "err").string());
+  }
+  fs::path folder() const { return root_; }
+
+  int exitStatus() const { return WIFEXITED(rawStatus) ? WEXITSTATUS(rawStatus) : -1; }
+  std::vector<std::string> errorLines() const {
+    std::vector<std::string> lines;
+    std::istringstream in(stderrText);
+    for (std::string line; std::getline(in, line);)
+      if (line.starts_with("error: ")) lines.push_back(line.substr(7));
+    return lines;
+  }
+
+  int rawStatus = -1;
+  std::string stderrText;
+
+ private:
+  std::string storePath() const { return (root_ / "save" / "progress.db").string(); }
+  fs::path root_;
+};
+
+struct BadInput {
+  const char* name;
+  std::function<void(GameRun&)> prepare;  // content changes and stored texts
+  std::string script;                     // "" plays without a script
+  int exitStatus;                         // 0: it plays on, having said so in one line
+  std::string error;                      // the one error line starts with the file, or holds this
+  std::function<void(GameRun&)> verify = nullptr;
+  bool scriptIsAFolder = false;  // --script names the run's own folder
+};
+
+std::string project(const std::string& scenes) {
+  return R"({"scenes": )" + scenes + R"(, "executionOrder": {"DataManager": -1000,
+    "PlayerController": -10}, "layerCollisions": {"layers": {"Player": 8, "Pieces": 9},
+    "meet": [["Player", "Pieces"]]}})";
+}
+
+std::string sceneListedTimes(int copies) {
+  std::string list = "[";
+  for (int i = 0; i < copies; ++i) list += std::string(i ? "," : "") + "\"scenes/game.json\"";
+  return list + "]";
+}
+
+const std::string kPlayOn = "frames 2\n";
+const std::string kLevelRecord = R"({"currentLevel":0,"continousLevel":2147483647,"maxLevel":31})";
+
+std::vector<BadInput> cases() {
+  return {
+      {"StoredTextNestedAMillionDeep",
+       [](GameRun& run) { run.store("CoinData", deepCoinRecord()); },
+       kPlayOn + "expect CoinData.current_diamonds 0\n", 0, "stored CoinData could not be read",
+       [](GameRun& run) { EXPECT_EQ(run.stored("CoinData"), deepCoinRecord()); }},
+      {"StoredCounterAtTheIntegerLimit", [](GameRun& run) { run.store("LevelData", kLevelRecord); },
+       kPlayOn + "expect LevelData.continousLevel 0\nexpect LevelData.maxLevel 31\n", 0,
+       "stored LevelData could not be read (member \"continousLevel\" is outside 0..1000000000)",
+       [](GameRun& run) { EXPECT_EQ(run.stored("LevelData"), kLevelRecord); }},
+      {"NumberPastTheDoubleRange",
+       [](GameRun& run) {
+         run.writeContent("materials/candy.json", R"({"color": [1, 0.3, 0.5], "specular": 1e309})");
+       },
+       "", 2, "materials/candy.json: a number out of range"},
+      {"MaterialNestedFiveThousandDeep",
+       [](GameRun& run) {
+         run.writeContent("materials/candy.json", R"({"specular": )" + nestedArrays(5000) + "}");
+       },
+       "", 2, "materials/candy.json: nested deeper than 100 levels at line 1, column 113"},
+      {"PictureNestedFiveThousandDeep",
+       [](GameRun& run) {
+         run.writeContent("pictures/button.json", R"({"shape": )" + nestedArrays(5000) + "}");
+       },
+       "", 2, "pictures/button.json: nested deeper than 100 levels"},
+      {"FontFileNameTooLong",
+       [](GameRun& run) {
+         run.writeContent("fonts/bold.json", R"({"file": ")" + std::string(300, 'f') + R"("})");
+       },
+       "", 2, "fonts/bold.json, file: no font file /usr/share/fonts/fff"},
+      {"EmptySceneName", [](GameRun& run) { run.writeContent("project.json", project(R"([""])")); },
+       "", 2, "project.json, scenes: expected file names"},
+      {"SceneListedTenThousandTimes",
+       [](GameRun& run) { run.writeContent("project.json", project(sceneListedTimes(10000))); }, "",
+       2, "project.json, scenes: \"scenes/game.json\" is listed twice"},
+      {"ExpectedValueNotUtf8", nullptr, kPlayOn + "expect Player.tag \"\xff\xfe\"\n", 2,
+       "script line 2: not valid UTF-8 text"},
+      {"TimeScaleNan", nullptr, "set Time.timeScale nan\nseconds 1\n", 2,
+       "script line 1: \"nan\" is not a time scale"},
+      {"TimeScaleInfinite", nullptr, "set Time.timeScale inf\nseconds 1\n", 2,
+       "script line 1: \"inf\" is not a time scale"},
+      {"ExpectedValueNan", nullptr, "expect Time.timeScale nan\n", 2,
+       "script line 1: \"nan\" is not a finite number"},
+      // A million seconds at a time scale of 10000 take 6000 frames: past the frames `until`
+      // waits, but far below what a million seconds' frame cap must allow.
+      {"SecondsBeyondTheIntegerFrameCount", nullptr,
+       "frames 2\nset Time.timeScale 10000\nseconds 1000000\nexpect Time.timeScale 10000\n", 0, ""},
+      {"ScriptIsAFolder", nullptr, "", 2, "cannot read the script", nullptr, true},
+      // The level number shows the counter plus one, which must not overflow on the way.
+      {"ShownCounterAtTheIntegerLimit", nullptr,
+       "set LevelData.continousLevel 2147483647\nreload\nframes 1\n"
+       "expect \"Level Number.Text.text\" 2147483648\n",
+       0, ""},
+  };
+}
+
+void PrintTo(const BadInput& c, std::ostream* out) { *out << c.name; }
+
+class BadInputTest : public ::testing::TestWithParam<BadInput> {};
+
+TEST_P(BadInputTest, EndsCleanlyWithOneLineSayingWhat) {
+  const BadInput& c = GetParam();
+  GameRun run(c.name);
+  if (c.prepare) c.prepare(run);
+  if (c.scriptIsAFolder)
+    run.playWith("--script '" + run.folder().string() + "'");
+  else if (c.script.empty())
+    run.playWith("--frames 2");
+  else
+    run.play(c.script);
+  ASSERT_TRUE(WIFEXITED(run.rawStatus)) << "the game did not end by itself: " << run.stderrText;
+  EXPECT_EQ(run.exitStatus(), c.exitStatus) << run.stderrText;
+  const std::vector<std::string> errors = run.errorLines();
+  if (c.error.empty()) {
+    EXPECT_EQ(errors, std::vector<std::string>{});
+  } else {
+    ASSERT_EQ(errors.size(), 1u) << run.stderrText;
+    EXPECT_NE(errors[0].find(c.error), std::string::npos) << errors[0];
+  }
+  if (c.exitStatus == 2 && c.error.find(".json") != std::string::npos) {
+    EXPECT_TRUE(errors[0].starts_with(run.content().string() + "/")) << errors[0];
+  }
+  if (c.verify) c.verify(run);
+}
+
+INSTANTIATE_TEST_SUITE_P(EachKind, BadInputTest, ::testing::ValuesIn(cases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A value in an error line is a short prefix of its text, however big or deep the value.
+TEST(JsonText, DescribesAValueByAShortPrefix) {
+  std::string problem;
+  const auto deep =
+      platform::readJsonText(nestedArrays(100), platform::kContentJsonLimits, problem);
+  ASSERT_TRUE(deep) << problem;
+  EXPECT_EQ(platform::describeJsonValue(*deep), std::string(37, '[') + "...");
+  platform::Json wide = platform::Json::array();
+  for (int i = 0; i < 100000; ++i) wide.push_back(i);
+  EXPECT_EQ(platform::describeJsonValue(wide), "[0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,1...");
+  EXPECT_EQ(platform::describeJsonValue(platform::Json::parse(R"({"a": [1, "x"]})")),
+            R"({"a":[1,"x"]})");
+}
+
+TEST(JsonText, RefusesWhatItCannotReadWithOneLine) {
+  struct Case {
+    std::string text;
+    std::string problem;
+  };
+  const Case table[] = {
+      {nestedArrays(101), "nested deeper than 100 levels at line 1, column 101"},
+      {"{\"a\":\n  " + nestedArrays(200), "nested deeper than 100 levels at line 2, column 102"},
+      {R"({"a": 1e309})", "a number out of range"},
+      {R"({"a": -1e400})", "a number out of range"},
+      {"{\"a\": \"\xff\"}", "not valid JSON"},
+      {R"({"a": 1,})", "not valid JSON"},
+      {"", "not valid JSON"},
+      {std::string(2u << 20, ' '), "larger than 1048576 bytes"},
+  };
+  for (const Case& c : table) {
+    std::string problem;
+    EXPECT_FALSE(platform::readJsonText(c.text, platform::kStoredJsonLimits, problem))
+        << c.text.substr(0, 40);
+    EXPECT_TRUE(problem.starts_with(c.problem)) << problem;
+    EXPECT_EQ(problem.find('\n'), std::string::npos) << problem;
+  }
+  // Brackets inside texts are not nesting.
+  std::string problem;
+  EXPECT_TRUE(platform::readJsonText("[\"" + nestedArrays(500) + "\\\"[\"]",
+                                     platform::kStoredJsonLimits, problem))
+      << problem;
+}
+
+}  // namespace
