@@ -10,6 +10,8 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <random>
 #include <string>
@@ -17,6 +19,7 @@
 
 #include "data/block_fields.h"
 #include "data/blocks.h"
+#include "data/save_persistence.h"
 #include "platform/core/log.h"
 #include "platform/storage/field_json.h"
 #include "platform/storage/key_value_store.h"
@@ -29,7 +32,7 @@ using Clock = std::chrono::steady_clock;
 // The writer process, its stdout on a pipe. Killed when it goes out of scope.
 class Child {
  public:
-  explicit Child(const std::string& storePath) {
+  Child(const std::string& storePath, bool allBlocks) {
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0) return;
     pid_ = ::fork();
@@ -42,7 +45,7 @@ class Child {
       ::prctl(PR_SET_PDEATHSIG, SIGKILL);  // never outlive a test that died
       ::dup2(fds[1], STDOUT_FILENO);
       ::execl(FIZZRUN_STORE_CRASH_CHILD, FIZZRUN_STORE_CRASH_CHILD, storePath.c_str(),
-              static_cast<char*>(nullptr));
+              allBlocks ? "all" : static_cast<char*>(nullptr), static_cast<char*>(nullptr));
       ::_exit(127);
     }
     ::close(fds[1]);
@@ -115,14 +118,45 @@ std::int32_t counterOf(const std::string& text) {
   std::string problem;
   EXPECT_TRUE(platform::fieldsFromJson(text, coins, problem)) << problem << ": " << text;
   const std::int32_t counter = coins.DiamondCost;
-  EXPECT_EQ(coins.MintCost, -counter) << text;
+  EXPECT_EQ(coins.MintCost, fizzrun::kStoredCounterMax - counter) << text;
   EXPECT_EQ(coins.current_diamonds, static_cast<float>(counter)) << text;
   for (std::size_t i = 0; i < coins.unlockedMints.size(); ++i)
     EXPECT_EQ(coins.unlockedMints[i], ((counter >> i) & 1) != 0) << text;
   return counter;
 }
 
-TEST(StoreCrash, AKilledWriterLeavesItsLastSaveOrTheOneInFlight) {
+// The counter of the four blocks SaveAllData wrote; counts the store as mixed when they did not
+// all come from the same save.
+std::int32_t counterOfAllBlocks(int& mixed) {
+  const std::int32_t counter = counterOf(platform::keyValueStore().getText("CoinData"));
+  fizzrun::SettingsData settings;
+  fizzrun::LevelData level;
+  fizzrun::ScoreData score;
+  std::string problem;
+  EXPECT_TRUE(
+      platform::fieldsFromJson(platform::keyValueStore().getText("SettingsData"), settings,
+                               problem) &&
+      platform::fieldsFromJson(platform::keyValueStore().getText("LevelData"), level, problem) &&
+      platform::fieldsFromJson(platform::keyValueStore().getText("ScoreData"), score, problem))
+      << problem;
+  const bool sameSave = level.continousLevel == counter && score.score == counter &&
+                        settings.isSound == ((counter & 1) != 0) &&
+                        settings.isVibration == ((counter & 2) != 0);
+  if (!sameSave) ++mixed;
+  EXPECT_TRUE(sameSave) << "coins from save " << counter << ", level from " << level.continousLevel
+                        << ", score from " << score.score;
+  return counter;
+}
+
+// FIZZRUN_STORE_KILLS sets how many times the writer is killed (scripts/kill_saves.sh runs a
+// thousand); the test command kills it a few dozen times.
+int killRounds() {
+  const char* kills = std::getenv("FIZZRUN_STORE_KILLS");
+  return kills && std::atoi(kills) > 0 ? std::atoi(kills) : 24;
+}
+
+// Kills the writer again and again at random moments and checks the store after each kill.
+void killWhileSaving(bool allBlocks) {
   platform::log::setEcho(false);
   platform::log::takeRecent();
   const fizzrun_test::TempFolder dir("store", "crash");
@@ -131,12 +165,14 @@ TEST(StoreCrash, AKilledWriterLeavesItsLastSaveOrTheOneInFlight) {
   std::uniform_int_distribution<int> runMs(5, 50);
   std::uniform_int_distribution<int> earlyMs(0, 8);
 
+  const int rounds = killRounds();
+  int lost = 0, mixed = 0;
   std::int32_t held = 0;  // what the store held after the previous kill
-  for (int round = 0; round < 24; ++round) {
+  for (int round = 0; round < rounds; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
     std::optional<std::int32_t> reported;
     {
-      Child child(path);
+      Child child(path, allBlocks);
       ASSERT_TRUE(child.started());
       if (round % 4 == 3) {
         // Killed while it may still be opening or creating the store.
@@ -155,15 +191,24 @@ TEST(StoreCrash, AKilledWriterLeavesItsLastSaveOrTheOneInFlight) {
 
     platform::installKeyValueStore(platform::openSqliteStore(path));
     EXPECT_EQ(fizzrun_test::takeErrorLines(), std::vector<std::string>{});
-    const std::int32_t now = counterOf(platform::keyValueStore().getText("CoinData"));
+    const std::int32_t now = allBlocks ? counterOfAllBlocks(mixed)
+                                       : counterOf(platform::keyValueStore().getText("CoinData"));
     platform::installKeyValueStore(platform::makeMemoryStore());
+    if (!(now == last || now == last + 1)) ++lost;
     EXPECT_TRUE(now == last || now == last + 1) << "stored " << now << ", last reported " << last;
     held = now;
   }
+  std::printf("store kills: %d, lost saves: %d, mixed saves: %d\n", rounds, lost, mixed);
   EXPECT_GT(held, 0) << "no save ever completed";
   for (const std::string& name : dir.names())
     EXPECT_EQ(name.find("broken"), std::string::npos) << name;
   platform::log::setEcho(true);
 }
+
+TEST(StoreCrash, AKilledWriterLeavesItsLastSaveOrTheOneInFlight) { killWhileSaving(false); }
+
+// SaveAllData writes four blocks: after a kill they are all from the last save, or all from the
+// one in flight.
+TEST(StoreCrash, AKilledSaveOfAllBlocksLeavesThemFromOneSave) { killWhileSaving(true); }
 
 }  // namespace
