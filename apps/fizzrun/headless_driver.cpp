@@ -34,7 +34,7 @@ Json vec(const platform::Vec3& v) {
       {platform::floatToJson(v.x), platform::floatToJson(v.y), platform::floatToJson(v.z)});
 }
 
-void print(const Json& line) { std::cout << line.dump() << '\n' << std::flush; }
+void print(const Json& line) { std::cout << jsonLine(line) << '\n' << std::flush; }
 
 // The player's crowd as counts: followers seated in slots, hidden (parked or blown up), and
 // leaving for the bottle, and the slots taken of all slots. Zeros without a player.
@@ -51,6 +51,10 @@ Json crowdToJson() {
 constexpr int kDefaultUntilFrames = 3600;
 
 }  // namespace
+
+std::string jsonLine(const Json& value) {
+  return value.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
 
 HeadlessDriver::HeadlessDriver(platform::FrameLoop& loop, float frameTime)
     : loop_(loop), frameTime_(frameTime) {}
@@ -331,9 +335,10 @@ HeadlessDriver::Outcome HeadlessDriver::expect(const ScriptLine& line) {
   if (!e->actual.is_string() && platform::isNonFiniteNumber(line.words[2]))
     return fail(line, "\"" + line.words[2] + "\" is not a finite number", Outcome::Bad);
   if (!valuesMatch(e->actual, e->expected))
-    return fail(line,
-                "expect " + what + ": expected " + e->expected.dump() + ", got " + e->actual.dump(),
-                Outcome::Failed);
+    return fail(
+        line,
+        "expect " + what + ": expected " + jsonLine(e->expected) + ", got " + jsonLine(e->actual),
+        Outcome::Failed);
   return Outcome::Next;
 }
 

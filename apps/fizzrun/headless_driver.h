@@ -25,6 +25,10 @@ struct DriverWindow {
   std::function<bool()> finished;
 };
 
+// A value as one line of JSON, as `dump` and `inspect` print it. Text that is not UTF-8 (a file's
+// name in a log line, say) shows U+FFFD where it breaks, rather than stopping the game.
+std::string jsonLine(const platform::Json& value);
+
 class HeadlessDriver {
  public:
   HeadlessDriver(platform::FrameLoop& loop, float frameTime);

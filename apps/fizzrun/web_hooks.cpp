@@ -28,13 +28,13 @@ void exposeToPage(HeadlessDriver& driver) { exposed = &driver; }
 extern "C" {
 
 const char* fizzrun_dump() {
-  return fizzrun::answer(fizzrun::exposed ? fizzrun::exposed->dump().dump() : "null");
+  return fizzrun::answer(fizzrun::exposed ? fizzrun::jsonLine(fizzrun::exposed->dump()) : "null");
 }
 
 const char* fizzrun_inspect(const char* name) {
   if (!fizzrun::exposed || !platform::FrameLoop::exists()) return fizzrun::answer("null");
   const platform::Object* o = platform::FrameLoop::current().scene().find(name);
-  return fizzrun::answer(o ? fizzrun::exposed->inspect(*o).dump() : "null");
+  return fizzrun::answer(o ? fizzrun::jsonLine(fizzrun::exposed->inspect(*o)) : "null");
 }
 
 int fizzrun_script(const char* lines) {

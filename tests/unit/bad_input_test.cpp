@@ -133,6 +133,9 @@ std::vector<BadInput> cases() {
        kPlayOn + "expect LevelData.continousLevel 0\nexpect LevelData.maxLevel 31\n", 0,
        "stored LevelData could not be read (member \"continousLevel\" is outside 0..1000000000)",
        [](GameRun& run) { EXPECT_EQ(run.stored("LevelData"), kLevelRecord); }},
+      // The parser's message quotes the bytes it stopped at; the dump must still print it.
+      {"StoredTextOfBytesThatAreNotText", [](GameRun& run) { run.store("ScoreData", "\xff\xfe{"); },
+       kPlayOn + "dump\n", 0, "stored ScoreData could not be read (not valid JSON"},
       {"NumberPastTheDoubleRange",
        [](GameRun& run) {
          run.writeContent("materials/candy.json", R"({"color": [1, 0.3, 0.5], "specular": 1e309})");

@@ -47,11 +47,16 @@ bool withinDepth(std::string_view text, std::size_t maxDepth, std::string& probl
   return true;
 }
 
-// "[json.exception.parse_error.101] parse error at ..." without the library's tag.
+// "[json.exception.parse_error.101] parse error at ..." without the library's tag. The message
+// quotes the bytes it stopped at, which may be anything: only printable ASCII is kept of them.
 std::string withoutTag(const char* what) {
-  const std::string_view message = what;
-  const auto end = message.find("] ");
-  return std::string(end == std::string_view::npos ? message : message.substr(end + 2));
+  std::string_view message = what;
+  if (const auto end = message.find("] "); end != std::string_view::npos)
+    message = message.substr(end + 2);
+  std::string line(message);
+  for (char& c : line)
+    if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7F) c = '?';
+  return line;
 }
 
 void describeInto(const Json& value, std::string& out, std::size_t limit) {
