@@ -108,10 +108,12 @@ struct BadInput {
   bool scriptIsAFolder = false;  // --script names the run's own folder
 };
 
+// The game's project.json with another list of scenes.
 std::string project(const std::string& scenes) {
-  return R"({"scenes": )" + scenes + R"(, "executionOrder": {"DataManager": -1000,
-    "PlayerController": -10}, "layerCollisions": {"layers": {"Player": 8, "Pieces": 9},
-    "meet": [["Player", "Pieces"]]}})";
+  platform::Json document = platform::Json::parse(
+      fizzrun_test::readBytes((kRepository / "content/project.json").string()));
+  document["scenes"] = platform::Json::parse(scenes);
+  return document.dump();
 }
 
 std::string sceneListedTimes(int copies) {
