@@ -143,6 +143,15 @@ std::vector<BadInput> cases() {
          run.writeContent("materials/candy.json", R"({"color": [1, 0.3, 0.5], "specular": 1e309})");
        },
        "", 2, "materials/candy.json: a number out of range"},
+      // A float setting past the float range would be undefined to convert, and infinite.
+      {"NumberPastTheFloatRange",
+       [](GameRun& run) {
+         std::string scene = fizzrun_test::readBytes((run.content() / "scenes/game.json").string());
+         const std::string speed = "\"speed\": 9";
+         scene.replace(scene.find(speed), speed.size(), "\"speed\": 1e39");
+         run.writeContent("scenes/game.json", scene);
+       },
+       "", 2, "PlayerBehavior.speed: expected a number, got 1e+39"},
       {"MaterialNestedFiveThousandDeep",
        [](GameRun& run) {
          run.writeContent("materials/candy.json", R"({"specular": )" + nestedArrays(5000) + "}");

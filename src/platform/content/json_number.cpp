@@ -17,6 +17,9 @@ Json floatToJson(float value) {
 
 bool jsonToFloat(const Json& j, float& out) {
   if (!j.is_number()) return false;
+  // Past halfway between FLT_MAX and the next power of two a double has no float to round to:
+  // the conversion would be undefined, and the value no game value.
+  if (j.is_number_float() && !(std::fabs(j.get<double>()) < 0x1.ffffffp127)) return false;
   out = j.get<float>();
   return true;
 }

@@ -8,7 +8,8 @@ namespace platform {
 using Json = nlohmann::ordered_json;
 
 Json floatToJson(float value);
-// The float a JSON number stands for; false for anything that is not a number.
+// The float a JSON number stands for; false for anything that is not a number or is past the
+// range of a float.
 bool jsonToFloat(const Json& j, float& out);
 
 }  // namespace platform
