@@ -54,17 +54,18 @@ EM_JS(int, browserStoreSetAll, (const char* const* keys, const char* const* valu
   try {
     for (let i = 0; i < count; ++i) {
       const key = UTF8ToString(HEAPU32[(keys >> 2) + i]);
-      earlier.push([key, localStorage.getItem(key)]);
+      earlier.push({key : key, value : localStorage.getItem(key)});
       localStorage.setItem(key, UTF8ToString(HEAPU32[(values >> 2) + i]));
     }
     return 1;
   } catch (e) {
-    for (const [key, value] of earlier) {
+    // Plain loops: this emscripten's minifier drops destructuring in a for-of.
+    for (let i = 0; i < earlier.length; ++i) {
       try {
-        if (value === null)
-          localStorage.removeItem(key);
+        if (earlier[i].value === null)
+          localStorage.removeItem(earlier[i].key);
         else
-          localStorage.setItem(key, value);
+          localStorage.setItem(earlier[i].key, earlier[i].value);
       } catch (ignored) {
       }
     }
