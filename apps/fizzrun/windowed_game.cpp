@@ -92,7 +92,7 @@ void WindowedGame::afterFrame() {
   const bool shotDue = shooting && !shotTaken_ && t.frameCount >= settings_.atFrame;
   if (!window_->minimised() || shotDue) {
     const glm::ivec2 size = window_->pixelSize();
-    renderer_->drawFrame(size, platform::ui().drawList());
+    renderer_->drawFrame(size, platform::ui().paint());
     // Read before the swap, which leaves the drawn buffer undefined; written after it.
     std::vector<std::uint8_t> shot;
     if (shotDue) shot = renderer_->readPixels(size);

@@ -105,7 +105,8 @@ class UiTest : public ::testing::Test {
     press(p);
     release();
   }
-  const platform::UiDrawList& drawn() const { return platform::ui().drawList(); }
+  // What a window would draw of the latest frame: headless frames paint nothing themselves.
+  const platform::UiDrawList& drawn() const { return platform::ui().paint(); }
 
   Log log;  // before the loop: destroying the loop may still write to it
   platform::FrameLoop loop;

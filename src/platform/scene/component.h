@@ -60,6 +60,8 @@ class Component {
   virtual void onTriggerExit(Object& /*other*/) {}
   virtual void onPointerEnter() {}
   virtual void onPointerExit() {}
+  // The interface laid this object's RectNode out at a new size (its rect in its parent's units).
+  virtual void onRectSizeChanged() {}
 
   // Timed routines, owned by this component: they die with it, and with its object's deactivation.
   // The first part runs at once, inside this call.

@@ -121,6 +121,7 @@ void Node::setSiblingIndex(int index) {
   const auto clamped =
       std::clamp<std::ptrdiff_t>(index, 0, static_cast<std::ptrdiff_t>(siblings.size()));
   siblings.insert(siblings.begin() + clamped, this);
+  Scene::shapeChanged();
 }
 
 bool Node::isChildOf(const Node& ancestor) const {

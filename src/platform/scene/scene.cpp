@@ -8,6 +8,8 @@
 namespace platform {
 namespace {
 
+std::uint64_t shapeCount = 0;
+
 bool runsBefore(const Component* a, const Component* b) {
   const int oa = a->type().executionOrder, ob = b->type().executionOrder;
   return oa != ob ? oa < ob : a->sequence() < b->sequence();
@@ -16,6 +18,9 @@ bool runsBefore(const Component* a, const Component* b) {
 }  // namespace
 
 Scene::Scene(FrameLoop& loop) : loop_(loop) {}
+
+std::uint64_t Scene::shapeVersion() { return shapeCount; }
+void Scene::shapeChanged() { ++shapeCount; }
 
 Scene::~Scene() { unloadAll(); }
 
@@ -26,6 +31,7 @@ Object& Scene::createObject(std::string name, Node* parent) {
   Node& node = object.node();
   node.parent_ = parent;
   (parent ? parent->children_ : roots_).push_back(&node);
+  shapeChanged();
   std::vector<Object*> changed;
   object.refreshActiveInHierarchy(changed);
   return object;
@@ -56,6 +62,7 @@ void Scene::endBuild() {
 }
 
 void Scene::componentAdded(Component& c) {
+  shapeChanged();
   if (buildDepth_ > 0) {
     built_.push_back(&c);
     return;
@@ -89,6 +96,7 @@ void Scene::activeChanged(Object& object) {
   std::vector<Object*> changed;
   object.refreshActiveInHierarchy(changed);
   if (changed.empty()) return;
+  shapeChanged();
   if (object.activeInHierarchy()) {
     std::vector<Component*> batch;
     for (Object* o : changed)
@@ -111,7 +119,10 @@ void Scene::activeChanged(Object& object) {
   }
 }
 
-void Scene::hierarchyChanged(Object& object) { activeChanged(object); }
+void Scene::hierarchyChanged(Object& object) {
+  shapeChanged();
+  activeChanged(object);
+}
 
 void Scene::destroy(Object& object, float delay) {
   pendingDestroys_.push_back({object.ref(), loop_.time().time + static_cast<double>(delay)});
@@ -124,6 +135,7 @@ void Scene::collectSubtree(Object& object, std::vector<Object*>& out) const {
 
 void Scene::destroyNow(Object& object) {
   if (object.beingDestroyed_) return;
+  shapeChanged();
   std::vector<Object*> subtree;
   collectSubtree(object, subtree);
   for (Object* o : subtree) o->beingDestroyed_ = true;
@@ -144,6 +156,7 @@ void Scene::destroyNow(Object& object) {
   siblings.erase(std::remove(siblings.begin(), siblings.end(), &node), siblings.end());
   // Children first, so no node outlives its parent.
   for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) owned_.erase(*it);
+  shapeChanged();  // again: a view rebuilt by a destruction hook still held these objects
 }
 
 void Scene::runEndOfFrame() {

@@ -1,6 +1,7 @@
 #pragma once
 // The scene: every live object, their roots in order, creation from templates, destruction at the
 // end of the frame, and reloading scene 0.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -76,6 +77,12 @@ class Scene {
   bool isReloadRequested() const { return reloadRequested_; }
   void reloadNow();
   int loadCount() const { return loadCount_; }
+
+  // Counts changes to the shape of every scene in the process: objects made, destroyed, moved to
+  // another parent or place among their siblings, activated or deactivated, components added.
+  // A view kept of a subtree (the interface's layout) is rebuilt when the count has moved.
+  static std::uint64_t shapeVersion();
+  static void shapeChanged();
 
   // Used by objects and components.
   void componentAdded(Component& c);

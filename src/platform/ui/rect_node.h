@@ -28,18 +28,29 @@ class RectNode : public Component {
   // The element's rect inside a parent rect, both in the parent's units.
   Rect layoutIn(const Rect& parent) const;
 
-  // Set by the latest layout pass: the rect in the canvas's units (lower-left origin of the
-  // canvas, node scales applied) and in screen pixels.
+  // Set by the latest layout pass: the rect in its parent's units (before node scales, the size
+  // the element is laid out at), in the canvas's units (lower-left origin of the canvas, node
+  // scales applied) and in screen pixels.
+  const Rect& rect() const { return rect_; }
   const Rect& canvasRect() const { return canvasRect_; }
   const Rect& screenRect() const { return screenRect_; }
-  void setComputedRects(const Rect& canvas, const Rect& screen) {
+  void setComputedRects(const Rect& rect, const Rect& canvas, const Rect& screen) {
+    rect_ = rect;
     canvasRect_ = canvas;
     screenRect_ = screen;
   }
+  // Whether the rect's size differs from the one last taken here; takes the new one.
+  bool takeSizeChange() {
+    if (rect_.size() == toldSize_) return false;
+    toldSize_ = rect_.size();
+    return true;
+  }
 
  private:
+  Rect rect_;
   Rect canvasRect_;
   Rect screenRect_;
+  Vec2 toldSize_{0.0f};
 };
 
 }  // namespace platform

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <tuple>
 
 #include "platform/core/log.h"
 #include "platform/input/input.h"
 #include "platform/scene/frame_loop.h"
 #include "platform/scene/object.h"
+#include "platform/scene/scene.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/font.h"
 #include "platform/ui/panel.h"
@@ -26,104 +26,178 @@ UiSystem& ui() {
 
 void UiSystem::install(FrameLoop& loop) {
   loop.addBeforeFrame([this] { routeEvents(); });
-  loop.addAfterFrame([this] { draw(); });
+  loop.addAfterFrame([this] { layout(); });
 }
 
 void UiSystem::addCanvas(Canvas& canvas) {
-  if (std::find(canvases_.begin(), canvases_.end(), &canvas) == canvases_.end())
-    canvases_.push_back(&canvas);
+  if (std::find(canvases_.begin(), canvases_.end(), &canvas) != canvases_.end()) return;
+  canvases_.push_back(&canvas);
+  canvasesChanged_ = true;
 }
 
-void UiSystem::removeCanvas(Canvas& canvas) { std::erase(canvases_, &canvas); }
+void UiSystem::removeCanvas(Canvas& canvas) {
+  std::erase(canvases_, &canvas);
+  canvasesChanged_ = true;
+}
 
 // ---- layout -----------------------------------------------------------------------------------
 
 namespace {
 
-// Lays out one canvas's tree. Positions map to pixels as origin + scale * p, per axis.
-struct CanvasWalk {
-  std::uint64_t pass;
-  float canvasPixelsPerUnit;
-  Vec2 canvasOrigin;
-  float glyphPixelsPerUnit;
-  std::vector<Widget*>& drawOrder;
-  std::function<void(Component&, const Rect&, bool)> addHitArea;
+// A size change may move what the told components fit (a safe area's panel): so many more passes
+// follow at most; what the last one finds is shown in the next frame.
+constexpr int kResizePasses = 2;
 
-  void visit(Object& object, const Rect& parent, Vec2 origin, Vec2 scale, bool root) {
-    if (!object.activeInHierarchy()) return;
-    RectNode* rectNode = nullptr;
-    for (const auto& c : object.components())
-      if (auto* r = dynamic_cast<RectNode*>(c.get())) {
-        rectNode = r;
-        break;
-      }
-    const Rect local = rectNode && !root ? rectNode->layoutIn(parent) : parent;
-    const Vec2 pivot = rectNode ? rectNode->pivot : Vec2(0.5f);
-    const Vec2 pivotPoint = local.min + local.size() * pivot;
-    // The node's scale grows the element and its children about the pivot.
-    const Vec2 grow = root ? Vec2(1.0f) : Vec2(object.node().localScale());
-    const Vec2 childOrigin = origin + scale * (pivotPoint - grow * pivotPoint);
-    const Vec2 childScale = scale * grow;
-    const Vec2 a = childOrigin + childScale * local.min, b = childOrigin + childScale * local.max;
-    const Rect pixels{glm::min(a, b), glm::max(a, b)};
-    if (rectNode)
-      rectNode->setComputedRects({(pixels.min - canvasOrigin) / canvasPixelsPerUnit,
-                                  (pixels.max - canvasOrigin) / canvasPixelsPerUnit},
-                                 pixels);
-    const UiPlacement placement{pixels, glyphPixelsPerUnit,
-                                glm::abs(childScale) / glyphPixelsPerUnit};
-    for (const auto& c : object.components()) {
-      auto* widget = dynamic_cast<Widget*>(c.get());
-      if (!widget) continue;
-      widget->place(placement, pass);
-      drawOrder.push_back(widget);
-      if (dynamic_cast<Control*>(widget)) addHitArea(*widget, pixels, false);
-      if (auto* panel = dynamic_cast<Panel*>(widget); panel && panel->blocksPresses)
-        addHitArea(*widget, pixels, true);
-    }
-    for (Node* child : object.node().children()) {
-      Object& next = child->object();
-      // A canvas inside another is laid out on its own.
-      if (next.getComponent<Canvas>()) continue;
-      visit(next, local, childOrigin, childScale, false);
-    }
-  }
-};
+// World canvases draw beneath screen canvases; then the lower sort order, then the earlier made.
+bool drawsBefore(const Canvas* a, const Canvas* b) {
+  const auto key = [](const Canvas* c) {
+    return std::tuple(c->mode == CanvasMode::Screen, c->sortOrder, c->sequence());
+  };
+  return key(a) < key(b);
+}
+
+template <class Hook>
+void tellComponents(Object& object, Hook hook) {
+  // By index: a hook may add components.
+  for (std::size_t i = 0; i < object.components().size(); ++i) hook(*object.components()[i]);
+}
 
 }  // namespace
 
-void UiSystem::layoutCanvas(Canvas& canvas, Vec2 screen) {
-  const auto placed = canvas.place(screen);
+bool UiSystem::treesAreCurrent() const {
+  if (!treesBuilt_ || canvasesChanged_ || treesVersion_ != Scene::shapeVersion()) return false;
+  // A canvas's sort order is a plain setting: it may have changed since.
+  for (std::size_t i = 1; i < trees_.size(); ++i)
+    if (drawsBefore(trees_[i].canvas, trees_[i - 1].canvas)) return false;
+  return true;
+}
+
+void UiSystem::rebuildTrees() {
+  trees_.clear();
+  elements_.clear();
+  widgets_.clear();
+  std::sort(canvases_.begin(), canvases_.end(), drawsBefore);
+  for (Canvas* canvas : canvases_) {
+    Tree tree;
+    tree.canvas = canvas;
+    tree.firstElement = static_cast<std::uint32_t>(elements_.size());
+    addElement(canvas->node(), tree.firstElement);
+    tree.elementCount = static_cast<std::uint32_t>(elements_.size()) - tree.firstElement;
+    trees_.push_back(tree);
+  }
+  frames_.resize(elements_.size());
+  treesVersion_ = Scene::shapeVersion();
+  canvasesChanged_ = false;
+  treesBuilt_ = true;
+}
+
+// The object and its active descendants, depth first: parents before children, children in
+// sibling order, which is the order they draw in.
+void UiSystem::addElement(Node& node, std::uint32_t parent) {
+  Object& object = node.object();
+  if (!object.activeInHierarchy() || object.isBeingDestroyed()) return;
+  const auto index = static_cast<std::uint32_t>(elements_.size());
+  Element element;
+  element.node = &node;
+  element.parent = parent;
+  element.firstWidget = static_cast<std::uint32_t>(widgets_.size());
+  for (const auto& c : object.components()) {
+    if (!element.rect)
+      if (auto* rect = dynamic_cast<RectNode*>(c.get())) {
+        element.rect = rect;
+        continue;
+      }
+    if (auto* widget = dynamic_cast<Widget*>(c.get()))
+      widgets_.push_back({widget, dynamic_cast<Control*>(widget), dynamic_cast<Panel*>(widget)});
+  }
+  element.widgetCount = static_cast<std::uint32_t>(widgets_.size()) - element.firstWidget;
+  elements_.push_back(element);
+  for (Node* child : node.children()) {
+    // A canvas inside another is laid out on its own.
+    if (child->object().getComponent<Canvas>()) continue;
+    addElement(*child, index);
+  }
+}
+
+void UiSystem::placeTree(const Tree& tree, Vec2 screen) {
+  const auto placed = tree.canvas->place(screen);
   if (!placed) return;
   const float ppu = placed->pixelsPerUnit;
   // A world label changes size with its distance: its glyphs are made at quarter-octave steps
   // and scaled the rest of the way, so the atlas is not refilled every frame.
-  const float glyphPpu =
-      canvas.mode == CanvasMode::Screen ? ppu : std::exp2(std::round(std::log2(ppu) * 4.0f) / 4.0f);
-  CanvasWalk walk{pass_,
-                  ppu,
-                  placed->origin,
-                  glyphPpu,
-                  drawOrder_,
-                  [this](Component& target, const Rect& pixels, bool blocks) {
-                    hitAreas_.push_back({ComponentRef(&target), pixels, blocks});
-                  }};
-  walk.visit(canvas.object(), placed->rect, placed->origin, Vec2(ppu), true);
+  const float glyphPpu = tree.canvas->mode == CanvasMode::Screen
+                             ? ppu
+                             : std::exp2(std::round(std::log2(ppu) * 4.0f) / 4.0f);
+  const std::uint32_t end = tree.firstElement + tree.elementCount;
+  for (std::uint32_t i = tree.firstElement; i < end; ++i) {
+    const Element& e = elements_[i];
+    const bool root = e.parent == i;
+    const Frame outer = root ? Frame{placed->rect, placed->origin, Vec2(ppu)} : frames_[e.parent];
+    const Rect local = e.rect && !root ? e.rect->layoutIn(outer.local) : outer.local;
+    const Vec2 pivot = e.rect ? e.rect->pivot : Vec2(0.5f);
+    const Vec2 pivotPoint = local.min + local.size() * pivot;
+    // The node's scale grows the element and its children about the pivot.
+    const Vec2 grow = root ? Vec2(1.0f) : Vec2(e.node->localScale());
+    const Vec2 childOrigin = outer.origin + outer.scale * (pivotPoint - grow * pivotPoint);
+    const Vec2 childScale = outer.scale * grow;
+    frames_[i] = {local, childOrigin, childScale};
+    const Vec2 a = childOrigin + childScale * local.min, b = childOrigin + childScale * local.max;
+    const Rect pixels{glm::min(a, b), glm::max(a, b)};
+    if (e.rect) {
+      e.rect->setComputedRects(
+          local, {(pixels.min - placed->origin) / ppu, (pixels.max - placed->origin) / ppu},
+          pixels);
+      if (e.rect->takeSizeChange()) resized_.push_back(e.rect);
+    }
+    const UiPlacement placement{pixels, glyphPpu, glm::abs(childScale) / glyphPpu};
+    for (std::uint32_t w = e.firstWidget; w < e.firstWidget + e.widgetCount; ++w) {
+      const WidgetEntry& entry = widgets_[w];
+      entry.widget->place(placement, pass_);
+      if (entry.control) hitAreas_.push_back({ComponentRef(entry.control), pixels, false});
+      if (entry.panel && entry.panel->blocksPresses)
+        hitAreas_.push_back({ComponentRef(entry.panel), pixels, true});
+    }
+  }
+}
+
+void UiSystem::placeAll() {
+  if (!treesAreCurrent()) rebuildTrees();
+  ++pass_;
+  hitAreas_.clear();
+  resized_.clear();
+  const Vec2 screen(static_cast<float>(input().screenWidth()),
+                    static_cast<float>(input().screenHeight()));
+  laidOutScreen_ = screen;
+  for (const Tree& tree : trees_) placeTree(tree, screen);
+}
+
+// Tells the objects whose RectNode the latest pass found at a new size; true when any were.
+bool UiSystem::tellResized() {
+  if (resized_.empty() || telling_) return false;
+  toTell_.clear();
+  for (RectNode* rect : resized_) toTell_.push_back(ComponentRef(rect));
+  resized_.clear();
+  telling_ = true;
+  // Through handles: a hook may destroy or deactivate anything.
+  for (const ComponentRef& ref : toTell_) {
+    Component* rect = ref.get();
+    if (rect && rect->isActive())
+      tellComponents(rect->object(), [](Component& c) { c.onRectSizeChanged(); });
+  }
+  telling_ = false;
+  return true;
 }
 
 void UiSystem::layout() {
-  ++pass_;
-  drawOrder_.clear();
-  hitAreas_.clear();
-  std::stable_sort(canvases_.begin(), canvases_.end(), [](const Canvas* a, const Canvas* b) {
-    const auto key = [](const Canvas* c) {
-      return std::tuple(c->mode == CanvasMode::Screen, c->sortOrder, c->sequence());
-    };
-    return key(a) < key(b);
-  });
+  placeAll();
+  for (int pass = 0; pass < kResizePasses && tellResized(); ++pass) placeAll();
+  tellResized();
+}
+
+void UiSystem::layoutIfChanged() {
   const Vec2 screen(static_cast<float>(input().screenWidth()),
                     static_cast<float>(input().screenHeight()));
-  for (Canvas* canvas : canvases_) layoutCanvas(*canvas, screen);
+  if (!treesAreCurrent() || screen != laidOutScreen_) layout();
 }
 
 // ---- hit testing and events -------------------------------------------------------------------
@@ -154,16 +228,6 @@ void UiSystem::blur() {
   if (TextInput* field = focusedField()) field->blur();
   focused_ = nullptr;
 }
-
-namespace {
-
-template <class Hook>
-void tellComponents(Object& object, Hook hook) {
-  // By index: a hook may add components.
-  for (std::size_t i = 0; i < object.components().size(); ++i) hook(*object.components()[i]);
-}
-
-}  // namespace
 
 void UiSystem::updatePointerInside(Vec2 pointer, bool known) {
   insideNow_.clear();
@@ -207,7 +271,7 @@ void UiSystem::typeIntoFocusedField() {
 }
 
 void UiSystem::routeEvents() {
-  layout();
+  layoutIfChanged();
   const Input& in = input();
   const Vec2 pointer = in.pointerPosition();
   updatePointerInside(pointer, in.pointerSeen());
@@ -239,13 +303,15 @@ void UiSystem::routeEvents() {
 
 // ---- drawing ----------------------------------------------------------------------------------
 
-void UiSystem::draw() {
-  layout();
+const UiDrawList& UiSystem::paint() {
+  // The flat lists may hold widgets destroyed since the latest layout.
+  if (!treesAreCurrent()) layout();
   for (int attempt = 0; attempt < 2; ++attempt) {
     drawList_.clear();
     UiPainter painter(drawList_);
-    for (const Widget* widget : drawOrder_) widget->draw(painter);
-    if (painter.fullAtlases().empty()) return;
+    for (const WidgetEntry& entry : widgets_)
+      if (entry.widget->isPlaced()) entry.widget->draw(painter);
+    if (painter.fullAtlases().empty()) break;
     // A full atlas is emptied and the frame drawn again, making only the glyphs it shows.
     if (attempt == 0) {
       for (const Font* font : painter.fullAtlases()) font->clearAtlas();
@@ -254,6 +320,7 @@ void UiSystem::draw() {
       warnedFullAtlas_ = true;
     }
   }
+  return drawList_;
 }
 
 }  // namespace platform

@@ -1,9 +1,13 @@
 #pragma once
-// The interface service: before each frame it routes the pointer to the controls (presses,
-// releases, clicks, enter and leave, the focused field's typing); after each frame it lays out
-// every active canvas and fills the draw list the renderer draws over the scene. It never takes
-// the pointer away from the game, which reads the raw pointer itself and may ask
-// isPointerOverInteractable() to leave presses on the interface alone.
+// The interface service: after each frame it lays out every active canvas; before the next one it
+// routes the pointer to the controls laid out then, the ones on screen (presses, releases, clicks,
+// enter and leave, the focused field's typing). Whoever shows the frame asks it to paint the draw
+// list the renderer draws over the scene; headless runs never do. It never takes the pointer away
+// from the game, which reads the raw pointer itself and may ask isPointerOverInteractable() to
+// leave presses on the interface alone.
+//
+// The canvases' trees are kept flattened, in draw order, and rebuilt only when the shape of the
+// scene has changed (Scene::shapeVersion), so a frame's layout is one walk over a flat list.
 #include <cstdint>
 #include <vector>
 
@@ -16,21 +20,28 @@ namespace platform {
 class Canvas;
 class Control;
 class FrameLoop;
+class Node;
+class Panel;
+class RectNode;
 class TextInput;
 class Widget;
 
 class UiSystem {
  public:
-  // Adds the event pass before each frame and the layout and drawing after it. Add it after input
-  // (its events must be applied first) and before the renderer's drawing.
+  // Adds the event pass before each frame and the layout after it. Add it after input (its events
+  // must be applied first) and before the renderer's drawing.
   void install(FrameLoop& loop);
 
-  // Places every widget of every active canvas for the current screen size (platform::input()'s);
-  // the event and the draw pass each begin with it.
+  // Places every widget of every active canvas for the current screen size (platform::input()'s),
+  // then tells the objects whose RectNode changed size and, if any were told, places again. The
+  // frame's own layout runs after the frame; call it to see changes made since (a script command).
   void layout();
+  // Lays out first when something may have moved since the latest layout (the screen's size, the
+  // canvases, the shape of the scene), then routes the frame's pointer and typing.
   void routeEvents();
-  void draw();
-
+  // Fills the draw list from the latest layout, for the frame about to be shown.
+  const UiDrawList& paint();
+  // The draw list as last painted.
   const UiDrawList& drawList() const { return drawList_; }
 
   // The topmost interactable control under a point in pixels, as of the latest layout; null over
@@ -47,19 +58,63 @@ class UiSystem {
   void removeCanvas(Canvas& canvas);
 
  private:
+  // One object of a canvas's tree, after its parent in the flat list.
+  struct Element {
+    Node* node = nullptr;
+    RectNode* rect = nullptr;  // null: it fills its parent
+    std::uint32_t parent = 0;  // index in elements_; the canvas's root is its own parent
+    std::uint32_t firstWidget = 0;
+    std::uint32_t widgetCount = 0;
+  };
+  struct WidgetEntry {
+    Widget* widget = nullptr;
+    Control* control = nullptr;  // the widget, when it takes presses
+    Panel* panel = nullptr;      // the widget, when it is a panel (which may block presses)
+  };
+  // Where an element lies in the latest pass: its rect in its parent's units and how its
+  // children's units become pixels (pixel = origin + scale * unit).
+  struct Frame {
+    Rect local;
+    Vec2 origin{0.0f};
+    Vec2 scale{1.0f};
+  };
+  struct Tree {
+    Canvas* canvas = nullptr;
+    std::uint32_t firstElement = 0;
+    std::uint32_t elementCount = 0;
+  };
   struct HitArea {
     ComponentRef target;
     Rect pixels;
     bool blocks;  // a panel: no control beneath it takes the press
   };
+
+  void layoutIfChanged();
+  bool treesAreCurrent() const;
+  void rebuildTrees();
+  void addElement(Node& node, std::uint32_t parent);
+  void placeAll();
+  void placeTree(const Tree& tree, Vec2 screen);
+  bool tellResized();
   const HitArea* topAreaAt(Vec2 pixels) const;
-  void layoutCanvas(Canvas& canvas, Vec2 screen);
   void blur();
   void typeIntoFocusedField();
   void updatePointerInside(Vec2 pointer, bool known);
 
-  std::vector<Canvas*> canvases_;
-  std::vector<Widget*> drawOrder_;    // valid from a layout to the end of the pass that ran it
+  std::vector<Canvas*> canvases_;  // active canvases, as they came
+  bool canvasesChanged_ = true;
+  // The flattened trees, valid while Scene::shapeVersion() is treesVersion_ and the canvases
+  // have neither changed nor been reordered.
+  std::vector<Tree> trees_;
+  std::vector<Element> elements_;
+  std::vector<WidgetEntry> widgets_;  // in draw order
+  std::vector<Frame> frames_;         // one per element
+  std::uint64_t treesVersion_ = 0;
+  bool treesBuilt_ = false;
+  Vec2 laidOutScreen_{-1.0f};
+
+  std::vector<RectNode*> resized_;    // found by the latest pass
+  std::vector<ComponentRef> toTell_;  // the same, while their objects are told
   std::vector<HitArea> hitAreas_;     // bottom to top
   std::vector<ComponentRef> inside_;  // controls the pointer is within
   std::vector<ComponentRef> insideNow_;
@@ -67,6 +122,7 @@ class UiSystem {
   ComponentRef focused_;
   UiDrawList drawList_;
   std::uint64_t pass_ = 0;
+  bool telling_ = false;
   bool warnedFullAtlas_ = false;
 };
 

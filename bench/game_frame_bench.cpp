@@ -1,0 +1,62 @@
+// A headless frame of the game scene (content/scenes/game.json) as the driver runs it, on the
+// main menu and during the run (the player held at its start line, so every frame is alike).
+// Headless frames are what tests and bots pay for: nothing is drawn.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "flow/game_components.h"
+#include "flow/game_state_manager.h"
+#include "platform/content/content_loader.h"
+#include "platform/input/input.h"
+#include "platform/physics/physics_world.h"
+#include "platform/platform_components.h"
+#include "platform/scene/frame_loop.h"
+#include "platform/scene/scene.h"
+#include "platform/ui/ui_system.h"
+#include "run/player_behavior.h"
+
+using namespace platform;
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+struct HeadlessGame {
+  std::unique_ptr<ContentLoader> content;
+  std::unique_ptr<FrameLoop> loop;
+
+  HeadlessGame() {
+    registerPlatformComponents();
+    fizzrun::registerGameComponents();
+    content = std::make_unique<ContentLoader>(FIZZRUN_CONTENT_DIR);
+    input().setScreenSize(1080, 1920);
+    loop = std::make_unique<FrameLoop>();
+    physics().install(*loop);
+    loop->addBeforeFrame([] { input().beginFrame(); });
+    ui().install(*loop);
+    content->attach(loop->scene());
+    loop->scene().load();
+    for (int i = 0; i < 10; ++i) loop->runFrame(kFrame);
+  }
+  ~HeadlessGame() {
+    loop.reset();  // before the content its scene was built from
+  }
+};
+
+void BM_HeadlessGameFrame_Menu(benchmark::State& state) {
+  HeadlessGame game;
+  for (auto _ : state) game.loop->runFrame(kFrame);
+}
+BENCHMARK(BM_HeadlessGameFrame_Menu)->Unit(benchmark::kMicrosecond);
+
+void BM_HeadlessGameFrame_Run(benchmark::State& state) {
+  HeadlessGame game;
+  fizzrun::PlayerBehavior::instance->speed = 0.0f;
+  fizzrun::GameStateManager::instance->playGame();
+  for (int i = 0; i < 10; ++i) game.loop->runFrame(kFrame);
+  for (auto _ : state) game.loop->runFrame(kFrame);
+}
+BENCHMARK(BM_HeadlessGameFrame_Run)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
