@@ -17,6 +17,7 @@
 #include "run/player_behavior.h"
 #include "run/player_controller.h"
 #include "run/slotgenertator.h"
+#include "ui/safe_area_panel.h"
 
 namespace fizzrun {
 
@@ -36,6 +37,7 @@ void registerGameComponents() {
   r.add<PlayerBehavior>("PlayerBehavior");
   r.add<PlayerController>("PlayerController");
   r.add<SDKManager>("SDKManager");
+  r.add<SafeAreaPanel>("SafeAreaPanel");
   r.add<slotgenertator>("slotgenertator");
   platform::addAssetLoader(loadFizzColorData);
 }

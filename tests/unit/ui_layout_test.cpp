@@ -46,6 +46,25 @@ TEST(UiCanvasScale, ByWidthHeightOrBetween) {
         << c.screen.x << "x" << c.screen.y << " match " << c.match;
 }
 
+// Fitting keeps the whole 1080x1920 reference on screen: narrower screens scale by width, wider
+// ones by height.
+TEST(UiCanvasScale, FitKeepsTheWholeReferenceOnScreen) {
+  struct Case {
+    Vec2 screen;
+    float scale;
+  } cases[] = {
+      {{1080, 1920}, 1.0f},               // the reference itself
+      {{540, 960}, 0.5f},                 // the same shape, half size
+      {{1080, 2520}, 1.0f},               // a 9:21 phone: by width, more units of height
+      {{1536, 2048}, 2048.0f / 1920.0f},  // a 3:4 tablet: by height, more units of width
+      {{1920, 1080}, 0.5625f},            // landscape: by height
+      {{0, 1080}, 1.0f},                  // a screen with no size keeps units as pixels
+  };
+  for (const Case& c : cases)
+    EXPECT_NEAR(canvasFitScaleFor(c.screen, {1080, 1920}), c.scale, 1e-5f)
+        << c.screen.x << "x" << c.screen.y;
+}
+
 // Anchors, pivot, anchored position and size delta at two screens of different shapes; by width,
 // the canvas is 1080 wide on both and as tall as the shape makes it.
 TEST_F(UiTest, RectNodesLayOutInsideTheirParents) {

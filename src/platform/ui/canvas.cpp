@@ -1,5 +1,6 @@
 #include "platform/ui/canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/log.h"
@@ -14,6 +15,11 @@ std::span<const std::string_view> EnumNames<CanvasMode>::get() {
   return names;
 }
 
+std::span<const std::string_view> EnumNames<CanvasScaleMode>::get() {
+  static constexpr std::string_view names[] = {"Match", "Fit"};
+  return names;
+}
+
 float canvasScaleFor(Vec2 screen, Vec2 reference, float match) {
   if (reference.x <= 0.0f || reference.y <= 0.0f || screen.x <= 0.0f || screen.y <= 0.0f)
     return 1.0f;
@@ -22,9 +28,16 @@ float canvasScaleFor(Vec2 screen, Vec2 reference, float match) {
   return std::exp2(lerp(byWidth, byHeight, clamp01(match)));
 }
 
+float canvasFitScaleFor(Vec2 screen, Vec2 reference) {
+  if (reference.x <= 0.0f || reference.y <= 0.0f || screen.x <= 0.0f || screen.y <= 0.0f)
+    return 1.0f;
+  return std::min(screen.x / reference.x, screen.y / reference.y);
+}
+
 void Canvas::describe(Schema<Canvas>& s) {
   s.setting("mode", &Canvas::mode);
   s.setting("referenceResolution", &Canvas::referenceResolution);
+  s.setting("scaleMode", &Canvas::scaleMode);
   s.setting("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
   s.setting("sortOrder", &Canvas::sortOrder);
   s.setting("worldSize", &Canvas::worldSize);
@@ -36,7 +49,9 @@ void Canvas::onDeactivate() { ui().removeCanvas(*this); }
 
 std::optional<Canvas::Placement> Canvas::place(Vec2 screen) const {
   if (mode == CanvasMode::Screen) {
-    const float scale = canvasScaleFor(screen, referenceResolution, matchWidthOrHeight);
+    const float scale = scaleMode == CanvasScaleMode::Fit
+                            ? canvasFitScaleFor(screen, referenceResolution)
+                            : canvasScaleFor(screen, referenceResolution, matchWidthOrHeight);
     return Placement{{{0.0f, 0.0f}, screen / scale}, {0.0f, 0.0f}, scale};
   }
   const Camera* projector = camera ? camera.get() : Camera::main();

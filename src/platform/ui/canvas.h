@@ -1,11 +1,14 @@
 #pragma once
 // The root of an interface tree. A screen canvas covers the screen and is authored for a
 // reference resolution: its units are scaled by the screen's width, its height, or a blend of the
-// two. A world canvas is a label in the scene: a rect of `worldSize` canvas units (the node's
-// scale turns them into world units) whose centre sits at the object's position, facing the
-// screen, through `camera` (null: the main camera).
+// two (`scaleMode` Match, by `matchWidthOrHeight`), or so that the whole reference fits on the
+// screen (`scaleMode` Fit: by width on screens narrower than the reference, by height on wider
+// ones; the other side gets more units than the reference). A world canvas is a label in the scene:
+// a rect of `worldSize` canvas units (the node's scale turns them into world units) whose centre
+// sits at the object's position, facing the screen, through `camera` (null: the main camera).
 //
 //   {"type": "Canvas", "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0}
+//   {"type": "Canvas", "referenceResolution": [1080, 1920], "scaleMode": "Fit"}
 //   {"type": "Canvas", "mode": "World", "worldSize": [300, 100], "camera": "mainCamera"}
 //
 // World canvases draw beneath screen canvases; within each kind a lower `sortOrder` draws
@@ -26,13 +29,22 @@ struct EnumNames<CanvasMode> {
   static std::span<const std::string_view> get();
 };
 
+enum class CanvasScaleMode { Match, Fit };
+template <>
+struct EnumNames<CanvasScaleMode> {
+  static std::span<const std::string_view> get();
+};
+
 // How a screen canvas's units map to pixels: 2 ^ lerp(log2(w / refW), log2(h / refH), match).
 float canvasScaleFor(Vec2 screenPixels, Vec2 referenceResolution, float matchWidthOrHeight);
+// The scale at which the whole reference fits on the screen: min(w / refW, h / refH).
+float canvasFitScaleFor(Vec2 screenPixels, Vec2 referenceResolution);
 
 class Canvas : public Component {
  public:
   CanvasMode mode = CanvasMode::Screen;
   Vec2 referenceResolution{1080.0f, 1920.0f};
+  CanvasScaleMode scaleMode = CanvasScaleMode::Match;
   float matchWidthOrHeight = 0.0f;  // 0: by width, 1: by height
   int sortOrder = 0;
   Vec2 worldSize{200.0f, 100.0f};
