@@ -1,0 +1,196 @@
+// The game scene's interface on every screen shape the game meets, with and without notches: laid
+// out headless, the menu and then the run's interface, no two of the named elements overlap, none
+// leaves the safe area, and every label fits its rect.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/data.h"
+#include "flow/game_components.h"
+#include "loop_support.h"
+#include "platform/content/content_loader.h"
+#include "platform/core/log.h"
+#include "platform/display/display.h"
+#include "platform/input/input.h"
+#include "platform/physics/physics_world.h"
+#include "platform/platform_components.h"
+#include "platform/scene/scene.h"
+#include "platform/ui/button.h"
+#include "platform/ui/rect_node.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_system.h"
+
+using namespace platform;
+using fizzrun::GameDataTypes::GameState;
+
+namespace {
+
+struct Shape {
+  const char* what;
+  int width, height;
+  ScreenRect safe;  // width 0: all of it
+};
+
+const Shape kShapes[] = {
+    {"phone 9:16", 540, 960, {}},
+    {"phone 9:16 at full size", 1080, 1920, {}},
+    {"phone 9:16 with a notch", 1080, 1920, {0, 0, 1080, 1840}},
+    {"phone 9:19.5 with a notch and a home bar", 1080, 2340, {0, 80, 1080, 2180}},
+    {"phone 9:20", 1080, 2400, {0, 0, 1080, 2300}},
+    {"phone 9:20, small", 432, 960, {}},
+    {"phone 9:21", 1080, 2520, {0, 100, 1080, 2300}},
+    {"the browser's phone", 720, 1280, {}},
+    {"tablet 3:4", 1536, 2048, {}},
+    {"tablet 3:4, small", 768, 1024, {}},
+    {"landscape 16:9", 1920, 1080, {}},
+    {"landscape 16:9, small", 960, 540, {}},
+    {"landscape phone, notch on the left", 2340, 1080, {100, 60, 2140, 1020}},
+};
+
+// An element and, for the progress bar, its marker at both ends of its travel.
+struct Named {
+  std::string name;
+  Rect pixels;
+};
+
+class ScreenShapes : public ::testing::TestWithParam<Shape> {
+ protected:
+  static void SetUpTestSuite() {
+    log::setEcho(false);  // every load says what it spawned
+    registerPlatformComponents();
+    fizzrun::registerGameComponents();
+    content = new ContentLoader(
+        (std::filesystem::path(FIZZRUN_TEST_FIXTURES) / "../../content").lexically_normal());
+  }
+  static void TearDownTestSuite() {
+    delete content;
+    content = nullptr;
+    log::setEcho(true);
+  }
+
+  void SetUp() override {
+    const Shape& shape = GetParam();
+    DisplayInfo info = plainDisplay(shape.width, shape.height);
+    if (shape.safe.width > 0) info.safeArea = shape.safe;
+    setDisplay(info);
+    input().queueRelease();
+    input().queueMove({-100.0f, -100.0f});
+    input().beginFrame();
+    // The frame as the headless driver runs it: the road is cut in the first fixed steps, behind
+    // the loading cover.
+    loop = std::make_unique<FrameLoop>();
+    physics().install(*loop);
+    loop->addBeforeFrame([] { input().beginFrame(); });
+    ui().install(*loop);
+    content->attach(loop->scene());
+    loop->scene().load();
+    fizzrun_test::runFrames(*loop, 3);
+    ASSERT_FALSE(object("Loading Cover").activeSelf()) << "the road is cut";
+  }
+  void TearDown() override {
+    loop.reset();
+    setDisplay(plainDisplay(1080, 1920));
+  }
+
+  Object& object(const std::string& name) const {
+    Object* o = loop->scene().find(name);
+    if (!o) ADD_FAILURE() << "no object " << name;
+    return *o;
+  }
+  Rect screenRect(const std::string& name) const {
+    return object(name).getComponent<RectNode>()->screenRect();
+  }
+
+  // The named element's rect, the progress bar's with its marker at either end.
+  Named named(const std::string& name) const {
+    Rect r = screenRect(name);
+    if (name == "Progress") {
+      RectNode& pip = *object("Progress Pip").getComponent<RectNode>();
+      const Vec2 start = pip.anchoredPosition;
+      for (const float x : {start.x, -start.x}) {
+        pip.anchoredPosition.x = x;
+        ui().layout();
+        r = {glm::min(r.min, pip.screenRect().min), glm::max(r.max, pip.screenRect().max)};
+      }
+      pip.anchoredPosition = start;
+      ui().layout();
+    }
+    return {name, r};
+  }
+
+  void expectClearOfEachOther(const std::vector<std::string>& names, const std::string& screen) {
+    const ScreenRect s = safeArea();
+    const Rect safe{{s.x, s.y}, {s.x + s.width, s.y + s.height}};
+    std::vector<Named> elements;
+    for (const std::string& name : names) elements.push_back(named(name));
+    for (const Named& e : elements) {
+      EXPECT_GT(e.pixels.width(), 0.0f) << e.name << " on " << screen;
+      EXPECT_TRUE(e.pixels.min.x >= safe.min.x - 0.5f && e.pixels.min.y >= safe.min.y - 0.5f &&
+                  e.pixels.max.x <= safe.max.x + 0.5f && e.pixels.max.y <= safe.max.y + 0.5f)
+          << e.name << " leaves the safe area on " << screen;
+    }
+    for (std::size_t i = 0; i < elements.size(); ++i)
+      for (std::size_t j = i + 1; j < elements.size(); ++j) {
+        const Rect& a = elements[i].pixels;
+        const Rect& b = elements[j].pixels;
+        const bool overlap =
+            a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+        EXPECT_FALSE(overlap) << elements[i].name << " overlaps " << elements[j].name << " on "
+                              << screen;
+      }
+  }
+
+  // Every shown label of the screen canvas fits its rect: a longer one would spill over its
+  // neighbours. (The scene's world labels shrink with distance, where whole glyph pixels round.)
+  void expectLabelsFit(const std::string& screen) {
+    Object& canvas = object("Screen Canvas");
+    loop->scene().forEachObject([&](Object& o) {
+      const Text* text = o.getComponent<Text>();
+      if (!text || !text->isPlaced() || !o.node().isChildOf(canvas.node())) return;
+      const TextLayout& laid = text->layout();
+      const Vec2 box = text->placement().pixels.size() / text->placement().scale;
+      for (const TextLine& line : laid.lines)
+        EXPECT_LE(line.width, box.x + 0.5f) << o.name() << " is wider than its rect on " << screen;
+      EXPECT_LE(static_cast<float>(laid.lines.size()) * laid.lineHeight, box.y + 0.5f)
+          << o.name() << " is taller than its rect on " << screen;
+    });
+  }
+
+  static ContentLoader* content;
+  std::unique_ptr<FrameLoop> loop;
+};
+
+ContentLoader* ScreenShapes::content = nullptr;
+
+TEST_P(ScreenShapes, TheMenuAndTheRunKeepTheirElementsApartInsideTheSafeArea) {
+  const Shape& shape = GetParam();
+  const std::string screen = std::string(shape.what) + " (" + std::to_string(shape.width) + "x" +
+                             std::to_string(shape.height) + ")";
+  expectClearOfEachOther({"Progress", "Diamonds", "Title", "Hint", "Start"}, "the menu, " + screen);
+  expectLabelsFit("the menu, " + screen);
+
+  // Start, tapped where it shows, begins the run and takes the menu away.
+  const Vec2 start = screenRect("Start").centre();
+  ASSERT_EQ(ui().controlAt(start), object("Start").getComponent<Button>()) << screen;
+  input().queuePress(start);
+  loop->runFrame(fizzrun_test::kFrame);
+  input().queueRelease();
+  fizzrun_test::runFrames(*loop, 2);
+  ASSERT_EQ(fizzrun::Data().GameStateData().currentState, GameState::Gameplay) << screen;
+  EXPECT_FALSE(object("Main Menu").activeSelf()) << screen;
+  expectClearOfEachOther({"Progress", "Diamonds"}, "the run, " + screen);
+  expectLabelsFit("the run, " + screen);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryShape, ScreenShapes, ::testing::ValuesIn(kShapes),
+                         [](const ::testing::TestParamInfo<Shape>& info) {
+                           std::string name = std::to_string(info.param.width) + "x" +
+                                              std::to_string(info.param.height);
+                           if (info.param.safe.width > 0) name += "Notched";
+                           return name;
+                         });
+
+}  // namespace
