@@ -32,7 +32,7 @@ class SafeAreaPanel : public platform::Component {
 
  private:
   void ApplySafeArea();
-  bool warnedNoRect_ = false;
+  bool warnedUnfit_ = false;
 };
 
 }  // namespace fizzrun

@@ -1,10 +1,12 @@
 // The safe area's panel: the fit itself, when it is applied (at once on a device, a tenth of a
 // second late inside the authoring tool), and the refit when its rect changes size.
+#include "ui/safe_area_panel.h"
+
 #include <gtest/gtest.h>
 
+#include "platform/core/log.h"
 #include "platform/display/display.h"
 #include "platform/services/install_mode.h"
-#include "ui/safe_area_panel.h"
 #include "ui_support.h"
 
 using namespace platform;
@@ -26,15 +28,35 @@ TEST(SafeAreaFit, TakesTheSafeAreasShareOfTheRect) {
     Vec2 anchoredPosition, sizeDelta;
   } cases[] = {
       {"a phone with a strip free at the bottom and a notch at the top",
-       {0, 80, 1080, 2180}, {1080, 2340}, {1080, 2340}, {0, 80}, {1080, 2180}},
+       {0, 80, 1080, 2180},
+       {1080, 2340},
+       {1080, 2340},
+       {0, 80},
+       {1080, 2180}},
       {"the same phone, its canvas in other units",
-       {0, 80, 1080, 2180}, {1080, 2340}, {540, 1170}, {0, 40}, {540, 1090}},
-      {"landscape with the notch on the left", {80, 0, 2260, 1080}, {2340, 1080}, {3900, 1800},
-       {133.333f, 0}, {3766.667f, 1800}},
+       {0, 80, 1080, 2180},
+       {1080, 2340},
+       {540, 1170},
+       {0, 40},
+       {540, 1090}},
+      {"landscape with the notch on the left",
+       {80, 0, 2260, 1080},
+       {2340, 1080},
+       {3900, 1800},
+       {133.333f, 0},
+       {3766.667f, 1800}},
       {"all of it safe", {0, 0, 960, 540}, {960, 540}, {1920, 1080}, {0, 0}, {1920, 1080}},
-      {"a safe area reaching off the screen is held to it", {-10, 100, 2000, 5000}, {1000, 2000},
-       {1000, 2000}, {0, 100}, {1000, 1900}},
-      {"a screen of no size leaves the whole rect", {0, 0, 0, 0}, {0, 0}, {1080, 1920}, {0, 0},
+      {"a safe area reaching off the screen is held to it",
+       {-10, 100, 2000, 5000},
+       {1000, 2000},
+       {1000, 2000},
+       {0, 100},
+       {1000, 1900}},
+      {"a screen of no size leaves the whole rect",
+       {0, 0, 0, 0},
+       {0, 0},
+       {1080, 1920},
+       {0, 0},
        {1080, 1920}},
   };
   for (const Case& c : cases) {
@@ -62,8 +84,7 @@ class SafeAreaPanelTest : public UiTest {
   void build() {
     Object& canvas = screenCanvas();
     Object& holder = element(canvas, "Safe", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
-    Object& panelObject =
-        element(holder, "Panel", {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {1080, 1920}});
+    Object& panelObject = element(holder, "Panel", {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {1080, 1920}});
     panel = panelObject.getComponent<RectNode>();
     top = &element(panelObject, "Top", {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, 0}, {100, 50}})
                .getComponent<RectNode>()
@@ -124,6 +145,25 @@ TEST_F(SafeAreaPanelTest, RefitsWhenItsRectChangesSize) {
   expectVec(panel->anchoredPosition, {80.0f / 2340.0f * 1080.0f, 0}, "after turning");
   expectVec(panel->sizeDelta, {2180.0f / 2340.0f * 1080.0f, h}, "after turning");
   EXPECT_NEAR(topRect().screenRect().max.y, 1080.0f, 1e-2f) << "shown in the same frame";
+}
+
+// Fitting its own rect would shrink it at every refit: it says so once and leaves it alone.
+TEST_F(SafeAreaPanelTest, APanelThatWouldFitItsOwnRectIsLeftAlone) {
+  display(1080, 2340, {0, 80, 1080, 2180});
+  build();
+  component->safeAreaPanel = Ref<RectNode>(component->object().getComponent<RectNode>());
+  log::setEcho(false);
+  log::takeRecent();
+  for (int i = 0; i < 3; ++i) frame();
+  const std::vector<log::Line> lines = log::takeRecent();
+  log::setEcho(true);
+  const RectNode& own = *component->object().getComponent<RectNode>();
+  EXPECT_EQ(own.rect().size(), Vec2(1080, 2340)) << "still filling the canvas";
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_TRUE(lines[0].isError());
+  EXPECT_EQ(lines[0].text,
+            "SafeAreaPanel on Canvas/Safe cannot fit its own RectNode; give it a "
+            "child to fit");
 }
 
 }  // namespace
