@@ -1,10 +1,12 @@
 // A headless frame of the game scene (content/scenes/game.json) as the driver runs it, on the
 // main menu and during the run (the player held at its start line, so every frame is alike).
-// Headless frames are what tests and bots pay for: nothing is drawn.
+// Headless frames are what tests and bots pay for: nothing is drawn. Each counts heap allocations
+// per steady frame.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 
+#include "allocation_count.h"
 #include "flow/game_components.h"
 #include "flow/game_state_manager.h"
 #include "platform/content/content_loader.h"
@@ -44,9 +46,16 @@ struct HeadlessGame {
   }
 };
 
+void runFrames(benchmark::State& state, HeadlessGame& game) {
+  const std::size_t allocationsBefore = allocationCount();
+  for (auto _ : state) game.loop->runFrame(kFrame);
+  state.counters["allocs_per_frame"] = static_cast<double>(allocationCount() - allocationsBefore) /
+                                       static_cast<double>(state.iterations());
+}
+
 void BM_HeadlessGameFrame_Menu(benchmark::State& state) {
   HeadlessGame game;
-  for (auto _ : state) game.loop->runFrame(kFrame);
+  runFrames(state, game);
 }
 BENCHMARK(BM_HeadlessGameFrame_Menu)->Unit(benchmark::kMicrosecond);
 
@@ -55,7 +64,7 @@ void BM_HeadlessGameFrame_Run(benchmark::State& state) {
   fizzrun::PlayerBehavior::instance->speed = 0.0f;
   fizzrun::GameStateManager::instance->playGame();
   for (int i = 0; i < 10; ++i) game.loop->runFrame(kFrame);
-  for (auto _ : state) game.loop->runFrame(kFrame);
+  runFrames(state, game);
 }
 BENCHMARK(BM_HeadlessGameFrame_Run)->Unit(benchmark::kMicrosecond);
 

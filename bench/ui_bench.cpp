@@ -1,11 +1,13 @@
 // The interface's cost per frame: a menu of buttons with labels, run through the frame loop with
 // the interface installed, its glyphs already in the atlas. A shown frame also paints the draw
 // list; a headless one does not. `animated` moves one row every frame, as a pulse or a slide does.
+// Each also counts heap allocations per steady frame.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <string>
 
+#include "allocation_count.h"
 #include "platform/input/input.h"
 #include "platform/scene/frame_loop.h"
 #include "platform/scene/object.h"
@@ -69,11 +71,14 @@ void runMenu(benchmark::State& state, bool shown, bool animated) {
   if (!font) return;
   Menu menu(*font, static_cast<int>(state.range(0)));
   float x = 0.0f;
+  const std::size_t allocationsBefore = allocationCount();
   for (auto _ : state) {
     if (animated) menu.first->anchoredPosition.x = (x = x > 10.0f ? 0.0f : x + 1.0f);
     menu.frame(shown);
     benchmark::DoNotOptimize(ui().drawList().vertices.data());
   }
+  state.counters["allocs_per_frame"] = static_cast<double>(allocationCount() - allocationsBefore) /
+                                       static_cast<double>(state.iterations());
   state.counters["vertices"] = static_cast<double>(ui().drawList().vertices.size());
   state.counters["batches"] = static_cast<double>(ui().drawList().batches.size());
 }
