@@ -4,17 +4,12 @@
 // per steady frame.
 #include <benchmark/benchmark.h>
 
-#include <memory>
-
 #include "allocation_count.h"
-#include "flow/game_components.h"
 #include "flow/game_state_manager.h"
-#include "platform/content/content_loader.h"
+#include "game_scene.h"
 #include "platform/input/input.h"
 #include "platform/physics/physics_world.h"
-#include "platform/platform_components.h"
 #include "platform/scene/frame_loop.h"
-#include "platform/scene/scene.h"
 #include "platform/ui/ui_system.h"
 #include "run/player_behavior.h"
 
@@ -24,31 +19,23 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
+// The scene as the headless driver runs it: trigger volumes in the fixed step, the interface laid
+// out after every frame.
 struct HeadlessGame {
-  std::unique_ptr<ContentLoader> content;
-  std::unique_ptr<FrameLoop> loop;
+  LoadedGame game{[] { physics().step(); }};
+  FrameLoop& loop = *game.loop;
 
   HeadlessGame() {
-    registerPlatformComponents();
-    fizzrun::registerGameComponents();
-    content = std::make_unique<ContentLoader>(FIZZRUN_CONTENT_DIR);
     input().setScreenSize(1080, 1920);
-    loop = std::make_unique<FrameLoop>();
-    physics().install(*loop);
-    loop->addBeforeFrame([] { input().beginFrame(); });
-    ui().install(*loop);
-    content->attach(loop->scene());
-    loop->scene().load();
-    for (int i = 0; i < 10; ++i) loop->runFrame(kFrame);
-  }
-  ~HeadlessGame() {
-    loop.reset();  // before the content its scene was built from
+    loop.addBeforeFrame([] { input().beginFrame(); });
+    ui().install(loop);
+    for (int i = 0; i < 10; ++i) loop.runFrame(kFrame);
   }
 };
 
 void runFrames(benchmark::State& state, HeadlessGame& game) {
   const std::size_t allocationsBefore = allocationCount();
-  for (auto _ : state) game.loop->runFrame(kFrame);
+  for (auto _ : state) game.loop.runFrame(kFrame);
   state.counters["allocs_per_frame"] = static_cast<double>(allocationCount() - allocationsBefore) /
                                        static_cast<double>(state.iterations());
 }
@@ -63,7 +50,7 @@ void BM_HeadlessGameFrame_Run(benchmark::State& state) {
   HeadlessGame game;
   fizzrun::PlayerBehavior::instance->speed = 0.0f;
   fizzrun::GameStateManager::instance->playGame();
-  for (int i = 0; i < 10; ++i) game.loop->runFrame(kFrame);
+  for (int i = 0; i < 10; ++i) game.loop.runFrame(kFrame);
   runFrames(state, game);
 }
 BENCHMARK(BM_HeadlessGameFrame_Run)->Unit(benchmark::kMicrosecond);
