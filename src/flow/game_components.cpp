@@ -4,6 +4,7 @@
 #include "analytics/sdk_manager.h"
 #include "data/data_manager.h"
 #include "flow/game_state_manager.h"
+#include "flow/level_manager.h"
 #include "level/csg_cutter_manager.h"
 #include "level/cutter_behavior.h"
 #include "level/level_behvaior.h"
@@ -32,6 +33,7 @@ void registerGameComponents() {
   r.add<FollowerBehavior>("FollowerBehavior");
   r.add<GameStateManager>("GameStateManager");
   r.add<LevelBehvaior>("LevelBehvaior");
+  r.add<LevelManager>("LevelManager");
   r.add<PickupBehavior>("PickupBehavior");
   r.add<PickupTriggerBehavior>("PickupTriggerBehavior");
   r.add<PlayerBehavior>("PlayerBehavior");

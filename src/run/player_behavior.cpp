@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "data/save_persistence.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/scene/node.h"
@@ -59,6 +60,7 @@ void PlayerBehavior::describe(platform::Schema<PlayerBehavior>& s) {
   s.state("activeLevel", &PlayerBehavior::activeLevel);
   s.state("lastAmountOfBombs", &PlayerBehavior::lastAmountOfBombs);
   s.state("areSlotsHidden", &PlayerBehavior::areSlotsHidden);
+  s.operation("NextLevel", &PlayerBehavior::NextLevel);
   s.operation("BumpKill", &PlayerBehavior::BumpKill);
   s.operation("Fell", &PlayerBehavior::Fell);
   s.operation("HideSlots", &PlayerBehavior::HideSlots);
@@ -93,6 +95,23 @@ void PlayerBehavior::SpawnLevel() {
   if (!chosen) return;
   platform::Object& built = object().scene().instantiate(*chosen, nullptr);
   activeLevel = built.getComponent<LevelBehvaior>();
+}
+
+bool PlayerBehavior::NextLevel() {
+  LevelData& level = data.LevelData();
+  level.continousLevel += 1;
+  level.currentLevel = level.continousLevel;
+  if (level.continousLevel + 1 < level.maxLevel) {
+    SavePersistence::SaveDataObject(level);
+    platform::log::debug("Level continousLevel++: " + std::to_string(level.continousLevel) +
+                         " currentLevel: " + std::to_string(level.currentLevel));
+  } else {
+    // After the first pass the layouts cycle, leaving out the first five.
+    level.currentLevel = (level.continousLevel + 1) % level.maxLevel + 5;
+    SavePersistence::SaveDataObject(level);
+    platform::log::debug("Level +5: " + std::to_string(level.continousLevel));
+  }
+  return true;
 }
 
 void PlayerBehavior::onSetUp() {

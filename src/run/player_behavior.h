@@ -75,6 +75,8 @@ class PlayerBehavior : public platform::Component {
   void onTriggerEnter(platform::Object& other) override;
   void onDestroy() override;
 
+  // Advances the level counters after a won level and saves them; always true.
+  bool NextLevel();
   void BumpKill();
   void Fell(platform::Vec3 goal);
   void HideSlots();

@@ -65,7 +65,9 @@ class Schema {
     out_.rules.push_back({std::move(field), std::move(problem), std::move(holds)});
   }
 
-  void operation(std::string name, void (T::*method)()) {
+  // A result is dropped: a control has nowhere to put it.
+  template <class R>
+  void operation(std::string name, R (T::*method)()) {
     out_.operations.push_back(
         {std::move(name), ArgumentKind::None, {}, [method](Component& c, const Argument&) {
            (static_cast<T&>(c).*method)();
