@@ -12,12 +12,14 @@
 #include "level/pickup_trigger_behavior.h"
 #include "platform/content/component_registry.h"
 #include "platform/content/content_loader.h"
+#include "run/camera_behavior.h"
 #include "run/effect_manager.h"
 #include "run/fizz_color_data.h"
 #include "run/follower_behavior.h"
 #include "run/player_behavior.h"
 #include "run/player_controller.h"
 #include "run/slotgenertator.h"
+#include "run/true_horizontal_fov.h"
 #include "ui/safe_area_panel.h"
 
 namespace fizzrun {
@@ -26,6 +28,7 @@ void registerGameComponents() {
   platform::ComponentRegistry& r = platform::componentRegistry();
   if (r.find("GameStateManager")) return;
   r.add<AttributionManager>("AttributionManager");
+  r.add<CameraBehavior>("CameraBehavior");
   r.add<CSGCutterManager>("CSGCutterManager");
   r.add<CutterBehavior>("CutterBehavior");
   r.add<DataManager>("DataManager");
@@ -41,6 +44,7 @@ void registerGameComponents() {
   r.add<SDKManager>("SDKManager");
   r.add<SafeAreaPanel>("SafeAreaPanel");
   r.add<slotgenertator>("slotgenertator");
+  r.add<TrueHorizontalFOV>("TrueHorizontalFOV");
   platform::addAssetLoader(loadFizzColorData);
 }
 

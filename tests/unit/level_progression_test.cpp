@@ -1,21 +1,16 @@
 // The level counters after a win, and the map each layout index is shown on.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "data/data.h"
-#include "data/save_persistence.h"
 #include "flow/game_components.h"
 #include "flow/level_manager.h"
+#include "game_scene_support.h"
 #include "loop_support.h"
-#include "platform/content/content_loader.h"
 #include "platform/core/log.h"
-#include "platform/core/random.h"
-#include "platform/physics/physics_world.h"
-#include "platform/platform_components.h"
 #include "platform/scene/time.h"
 #include "platform/scene/frame_loop.h"
 #include "platform/scene/object.h"
@@ -97,72 +92,29 @@ TEST(LevelMaps, EachLayoutIndexHasItsMap) {
 
 // The game's own scene and its eight layouts.
 struct GameLevelsTest : ::testing::Test {
-  void SetUp() override {
-    platform::log::setEcho(false);
-    platform::installKeyValueStore(platform::makeMemoryStore());
-    platform::registerPlatformComponents();
-    fizzrun::registerGameComponents();
-    platform::rng().seed(11);
-    content = std::make_unique<platform::ContentLoader>(std::string(FIZZRUN_TEST_FIXTURES) +
-                                                        "/../../content");
-    loop = std::make_unique<platform::FrameLoop>();
-    platform::physics().install(*loop);
-    content->attach(loop->scene());
-  }
-  void TearDown() override {
-    loop.reset();
-    content.reset();
-    platform::physics().setLayerMatrix(platform::LayerMatrix());
-    data.LevelData() = fizzrun::LevelData{};
-    data.CoinData() = fizzrun::CoinData{};
-    data.GameStateData().currentState = GameState::None;
-    platform::log::setEcho(true);
-  }
-
-  // A scene load as the game makes it, for the layout index given; the stored blocks are
-  // loaded at every load, so the index is stored first.
-  void loadLevel(int currentLevel) {
-    data.LevelData().currentLevel = currentLevel;
-    fizzrun::SavePersistence::SaveDataObject(data.LevelData());
-    if (loaded) {
-      // The reload happens at the end of a frame; the next one sets the new scene up.
-      loop->scene().requestReload();
-      fizzrun_test::runFrames(*loop, 1);
-    } else {
-      loop->scene().load();
-      loaded = true;
-    }
-    fizzrun_test::runFrames(*loop, 1);
-    ASSERT_NE(PlayerBehavior::instance, nullptr);
-  }
   std::string builtLevel() const {
-    platform::Scene& scene = loop->scene();
     for (int n = 1; n <= 8; ++n) {
       const std::string name = "Level " + std::to_string(n);
-      if (scene.find(name)) return name;
+      if (game.exists(name)) return name;
     }
     return "";
   }
-  bool active(const char* path) const { return loop->scene().find(path)->activeInHierarchy(); }
+  bool active(const char* path) const { return game.find(path).activeInHierarchy(); }
 
-  fizzrun::Data data;
-  std::unique_ptr<platform::ContentLoader> content;
-  std::unique_ptr<platform::FrameLoop> loop;
-  bool loaded = false;
+  fizzrun_test::GameScene game;
+  fizzrun::Data& data = game.data;
 };
 
 TEST_F(GameLevelsTest, AWinBuildsTheNextLayoutAndALossTheSameOne) {
-  loadLevel(0);
+  game.load(0);
   EXPECT_EQ(builtLevel(), "Level 1");
   // The level manager paused time and the player's set-up after it resumed it.
   EXPECT_EQ(platform::time().timeScale, 1.0f);
   PlayerBehavior::instance->NextLevel();
-  loop->scene().requestReload();
-  fizzrun_test::runFrames(*loop, 2);
+  game.reload();
   EXPECT_EQ(builtLevel(), "Level 2");
   // A loss changes no counter: the retry builds Level 2 again.
-  loop->scene().requestReload();
-  fizzrun_test::runFrames(*loop, 2);
+  game.reload();
   EXPECT_EQ(builtLevel(), "Level 2");
 }
 
@@ -170,7 +122,7 @@ TEST_F(GameLevelsTest, AnIndexBeyondTheListTakesARandomLayoutFromTheFloorAtEachL
   // levelRandFloor 3: Level 3 to Level 8.
   std::vector<std::string> built;
   for (int load = 0; load < 12; ++load) {
-    loadLevel(8 + load);
+    game.load(8 + load);
     built.push_back(builtLevel());
   }
   const std::set<std::string> allowed = {"Level 3", "Level 4", "Level 5",
@@ -178,14 +130,10 @@ TEST_F(GameLevelsTest, AnIndexBeyondTheListTakesARandomLayoutFromTheFloorAtEachL
   for (const std::string& name : built) EXPECT_TRUE(allowed.count(name)) << name;
   EXPECT_GT(std::set<std::string>(built.begin(), built.end()).size(), 2u);
   // The same seed gives the same layouts.
-  loop.reset();
-  loop = std::make_unique<platform::FrameLoop>();
-  platform::physics().install(*loop);
-  content->attach(loop->scene());
-  loaded = false;
+  game.startLoop();
   platform::rng().seed(11);
   for (int load = 0; load < 12; ++load) {
-    loadLevel(8 + load);
+    game.load(8 + load);
     EXPECT_EQ(builtLevel(), built[static_cast<std::size_t>(load)]) << "load " << load;
   }
 }
@@ -200,7 +148,7 @@ TEST_F(GameLevelsTest, TheMapFollowsTheLayoutIndex) {
                                    {-1, true, false, false}, {20, false, false, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE("layout " + std::to_string(c.level));
-    loadLevel(c.level);
+    game.load(c.level);
     EXPECT_EQ(active("Meadow"), c.meadow);
     EXPECT_EQ(active("Dunes"), c.dunes);
     EXPECT_EQ(active("Frost"), c.frost);
@@ -208,16 +156,16 @@ TEST_F(GameLevelsTest, TheMapFollowsTheLayoutIndex) {
 }
 
 TEST_F(GameLevelsTest, EveryLevelClearAddsExactlyTwoHundredToTheProgressBalance) {
-  loadLevel(0);
+  game.load(0);
   data.CoinData().progress_diamond = 35.0f;
   data.GameStateData().currentState = GameState::LevelClear;
-  fizzrun_test::runFrames(*loop, 5);
+  game.frames(5);
   EXPECT_EQ(data.CoinData().progress_diamond, 235.0f);
   // The next clear, after another state, adds again.
   data.GameStateData().currentState = GameState::MainMenu;
-  fizzrun_test::runFrames(*loop, 1);
+  game.frames(1);
   data.GameStateData().currentState = GameState::LevelClear;
-  fizzrun_test::runFrames(*loop, 1);
+  game.frames(1);
   EXPECT_EQ(data.CoinData().progress_diamond, 435.0f);
 }
 

@@ -1,0 +1,141 @@
+// The game camera on the game's own scene: its start-up place, the follow, the jump and bomb
+// views, the main menu's rotation, and the vertical field of view for every screen shape.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "game_scene_support.h"
+#include "platform/display/display.h"
+#include "platform/render/camera.h"
+#include "platform/scene/node.h"
+#include "run/camera_behavior.h"
+#include "run/true_horizontal_fov.h"
+
+namespace {
+
+using fizzrun::CameraBehavior;
+using fizzrun::TrueHorizontalFOV;
+using fizzrun::GameDataTypes::GameState;
+using platform::Vec3;
+
+void expectNear(const Vec3& a, const Vec3& b, float eps = 1e-3f) {
+  EXPECT_NEAR(a.x, b.x, eps);
+  EXPECT_NEAR(a.y, b.y, eps);
+  EXPECT_NEAR(a.z, b.z, eps);
+}
+
+// Same rotation, whichever sign the quaternion has.
+void expectSameRotation(const platform::Quat& a, const platform::Quat& b) {
+  EXPECT_NEAR(std::abs(glm::dot(a, b)), 1.0f, 1e-5f);
+}
+
+struct GameCameraTest : ::testing::Test {
+  void SetUp() override {
+    platform::setDisplay(platform::plainDisplay(540, 960));
+    game.load(0);
+    ASSERT_NE(CameraBehavior::instance, nullptr);
+  }
+  void TearDown() override { platform::setDisplay(platform::plainDisplay(1080, 1920)); }
+
+  platform::Node& camera() { return game.find("Main Camera").node(); }
+  platform::Node& player() { return game.find("Player").node(); }
+  void setState(GameState s) { game.data.GameStateData().currentState = s; }
+
+  fizzrun_test::GameScene game;
+};
+
+TEST_F(GameCameraTest, StartsAtItsAuthoredDistanceFromTheStartLine) {
+  // Authored at z -9 with the player at 0; the level's start line moved both by 140.
+  expectNear(camera().position(), Vec3(0.0f, 7.5f, -149.0f));
+  expectNear(player().position(), Vec3(0.0f, 0.5f, -140.0f));
+}
+
+TEST_F(GameCameraTest, FollowsTheRunAndOnlyAFractionOfTheSidewaysMoves) {
+  setState(GameState::Gameplay);
+  game.frames(1);  // the offset is taken with the player in the middle
+  const float dz = camera().position().z - player().position().z;
+  Vec3 p = player().position();
+  player().setPosition(Vec3(3.0f, p.y, p.z));
+  game.frames(30);
+  // 3 units right put the camera 3 / 7.5 right; the height stays, the distance along z too.
+  EXPECT_NEAR(camera().position().x, 0.4f, 1e-4f);
+  EXPECT_NEAR(camera().position().y, 7.5f, 1e-4f);
+  EXPECT_NEAR(camera().position().z - player().position().z, dz, 1e-3f);
+  EXPECT_GT(player().position().z, -140.0f);
+}
+
+TEST_F(GameCameraTest, TheJumpViewIsReachedAndKeptThroughWaitAndPreDet) {
+  const platform::Node& jumpCam = game.find("Jump Cam").node();
+  setState(GameState::Jump);
+  game.frames(70);  // 1 / camLerpSpeed 1.2 is 50 frames
+  expectNear(camera().position(), jumpCam.position());
+  expectSameRotation(camera().rotation(), jumpCam.rotation());
+  const Vec3 reached = camera().position();
+  setState(GameState::Wait);
+  game.frames(5);
+  setState(GameState::PreDet);
+  game.frames(5);
+  expectNear(camera().position(), reached, 1e-6f);
+}
+
+TEST_F(GameCameraTest, TheBombViewRidesOnTheGoalViewAndShowsTheScoreBoard) {
+  platform::Node& goalCam = game.find("Goal Cam").node();
+  EXPECT_FALSE(game.find("Score Board").activeSelf());
+  setState(GameState::Detonate);
+  game.frames(1);
+  EXPECT_TRUE(game.find("Score Board").activeSelf());
+  EXPECT_EQ(camera().parent(), &goalCam);
+  game.frames(80);  // 1 / camFizzLerpSpeed 0.9 is 67 frames
+  // There is no final snap: the last step is at t 0.99, a hair short of the whole way.
+  expectNear(camera().position(), goalCam.position(), 0.1f);
+  expectSameRotation(camera().rotation(), goalCam.rotation());
+  // From then on it moves with the goal view.
+  goalCam.setPosition(goalCam.position() + Vec3(0.0f, 2.0f, 0.0f));
+  expectNear(camera().position(), goalCam.position(), 0.1f);
+}
+
+TEST_F(GameCameraTest, TheMainMenuStopsAViewMoveAndRestoresTheRotation) {
+  const platform::Quat start = camera().rotation();
+  setState(GameState::Jump);
+  game.frames(20);
+  setState(GameState::MainMenu);
+  // The move's step of this frame runs before the camera's late step sees the menu.
+  game.frames(1);
+  expectSameRotation(camera().rotation(), start);
+  const Vec3 midway = camera().position();
+  // The position stays where the move left it, and the move does not go on.
+  game.frames(30);
+  expectNear(camera().position(), midway, 1e-6f);
+  expectSameRotation(camera().rotation(), start);
+}
+
+TEST(TrueHorizontalFOVMath, KeepsFortyFiveDegreesAcrossEveryScreenShape) {
+  struct Case {
+    float aspect;
+    float vertical;
+  };
+  const std::vector<Case> cases = {{0.5f, 79.2785f}, {0.5625f, 72.7344f},
+                                   {0.75f, 57.8224f}, {1.78f, 26.1997f}};
+  for (const Case& c : cases)
+    EXPECT_NEAR(TrueHorizontalFOV::VerticalFOV(45.0f, c.aspect), c.vertical, 1e-3f)
+        << "aspect " << c.aspect;
+}
+
+TEST_F(GameCameraTest, TheVerticalFieldOfViewIsRecomputedOnlyWhenTheScreenChanges) {
+  platform::Camera& cam = *game.find("Main Camera").getComponent<platform::Camera>();
+  EXPECT_NEAR(cam.fieldOfView, 72.7344f, 1e-3f);  // 540x960
+  // An unchanged size recomputes nothing.
+  cam.fieldOfView = 10.0f;
+  game.frames(3);
+  EXPECT_EQ(cam.fieldOfView, 10.0f);
+  // Turned sideways: the first frame that sees it recomputes.
+  platform::setDisplay(platform::plainDisplay(960, 540));
+  game.frames(1);
+  EXPECT_NEAR(cam.fieldOfView, TrueHorizontalFOV::VerticalFOV(45.0f, 960.0f / 540.0f), 1e-4f);
+  // A minimised window has no shape: the last one stays, and comes back without a jump.
+  platform::setDisplay(platform::plainDisplay(960, 0));
+  game.frames(1);
+  EXPECT_NEAR(cam.fieldOfView, TrueHorizontalFOV::VerticalFOV(45.0f, 960.0f / 540.0f), 1e-4f);
+}
+
+}  // namespace

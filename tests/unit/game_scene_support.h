@@ -1,0 +1,91 @@
+#pragma once
+// The game's own content folder loaded into a frame loop, as the app does, with a memory store
+// for the saved blocks.
+#include <memory>
+#include <string>
+
+#include "data/data.h"
+#include "data/save_persistence.h"
+#include "flow/game_components.h"
+#include "loop_support.h"
+#include "platform/content/content_loader.h"
+#include "platform/core/log.h"
+#include "platform/core/random.h"
+#include "platform/physics/physics_world.h"
+#include "platform/platform_components.h"
+#include "platform/scene/frame_loop.h"
+#include "platform/scene/object.h"
+#include "platform/scene/scene.h"
+#include "platform/storage/key_value_store.h"
+
+namespace fizzrun_test {
+
+class GameScene {
+ public:
+  explicit GameScene(unsigned seed = 11) {
+    platform::log::setEcho(false);
+    platform::installKeyValueStore(platform::makeMemoryStore());
+    platform::registerPlatformComponents();
+    fizzrun::registerGameComponents();
+    platform::rng().seed(seed);
+    content_ = std::make_unique<platform::ContentLoader>(std::string(FIZZRUN_TEST_FIXTURES) +
+                                                         "/../../content");
+    startLoop();
+  }
+  ~GameScene() {
+    loop_.reset();
+    content_.reset();
+    platform::physics().setLayerMatrix(platform::LayerMatrix());
+    data.LevelData() = fizzrun::LevelData{};
+    data.CoinData() = fizzrun::CoinData{};
+    data.PlayerData() = fizzrun::PlayerData{};
+    data.GameStateData().currentState = fizzrun::GameDataTypes::GameState::None;
+    platform::log::setEcho(true);
+  }
+
+  // A fresh loop, as a new start of the app.
+  void startLoop() {
+    loop_.reset();
+    loop_ = std::make_unique<platform::FrameLoop>();
+    platform::physics().install(*loop_);
+    content_->attach(loop_->scene());
+    loaded_ = false;
+  }
+
+  // A scene load for this layout index, set up and through its first frame. The stored blocks
+  // are loaded at every load, so the index is stored first.
+  void load(int currentLevel = 0) {
+    data.LevelData().currentLevel = currentLevel;
+    fizzrun::SavePersistence::SaveDataObject(data.LevelData());
+    reload();
+  }
+  // The reload happens at the end of a frame; the next one sets the new scene up.
+  void reload() {
+    if (loaded_) {
+      loop_->scene().requestReload();
+      frames(1);
+    } else {
+      loop_->scene().load();
+      loaded_ = true;
+    }
+    frames(1);
+  }
+
+  void frames(int n) { runFrames(*loop_, n); }
+  platform::Object& find(const std::string& path) const {
+    platform::Object* o = loop_->scene().find(path);
+    if (!o) throw std::runtime_error("no object " + path);
+    return *o;
+  }
+  bool exists(const std::string& path) const { return loop_->scene().find(path) != nullptr; }
+  platform::FrameLoop& loop() { return *loop_; }
+
+  fizzrun::Data data;
+
+ private:
+  std::unique_ptr<platform::ContentLoader> content_;
+  std::unique_ptr<platform::FrameLoop> loop_;
+  bool loaded_ = false;
+};
+
+}  // namespace fizzrun_test
