@@ -11,6 +11,7 @@
 #endif
 
 #include "platform/core/log.h"
+#include "platform/input/input.h"
 #include "platform/render/screenshot.h"
 #include "platform/scene/frame_loop.h"
 #include "platform/ui/ui_system.h"
@@ -50,6 +51,14 @@ WindowedGame::WindowedGame(const Settings& settings, std::unique_ptr<platform::W
                            std::unique_ptr<platform::Renderer> renderer)
     : settings_(settings), window_(std::move(window)), renderer_(std::move(renderer)) {}
 
+WindowedGame::~WindowedGame() {
+  if (frameTimes_.count() > 0) platform::log::debug("window: " + frameTimes_.summary());
+}
+
+void WindowedGame::draw(glm::ivec2 size) {
+  renderer_->drawFrame(size, platform::ui().drawList(), &overlay_.drawList());
+}
+
 void WindowedGame::installEvents(platform::FrameLoop& loop) {
   loop.addBeforeFrame([this, &loop] { window_->handleEvents(loop); });
 }
@@ -65,9 +74,11 @@ DriverWindow WindowedGame::driverWindow() {
             // The frame on screen was drawn and shown; drawing it again gives the same picture,
             // with smooth edges as --screenshot draws them.
             renderer_->setEdgeSmoothing(platform::EdgeSmoothing::Always);
-            renderer_->drawFrame(window_->pixelSize(), platform::ui().drawList());
+            draw(window_->pixelSize());
             renderer_->setEdgeSmoothing(smoothing());
-            return writeScreenshot(file, why);
+            const bool written = writeScreenshot(file, why);
+            lastShown_ = -1.0;  // the time the picture took is no frame's
+            return written;
           },
           [this] { return finished(); }};
 }
@@ -90,13 +101,21 @@ void WindowedGame::afterFrame() {
   window_->setSwapInterval(shooting ? 0 : pace.swapInterval);
 #endif
   const bool shotDue = shooting && !shotTaken_ && t.frameCount >= settings_.atFrame;
+  if (platform::input().keyPressedThisFrame("F3")) overlay_.toggle();
   if (!window_->minimised() || shotDue) {
     const glm::ivec2 size = window_->pixelSize();
-    renderer_->drawFrame(size, platform::ui().paint());
+    platform::ui().paint();
+    // What the last frames took, and what drawing the last one cost.
+    overlay_.paint({frameTimes_.recentMeanSeconds(), frameTimes_.recentWorstSeconds(),
+                    renderer_->stats().drawCalls, renderer_->stats().triangles});
+    draw(size);
     // Read before the swap, which leaves the drawn buffer undefined; written after it.
     std::vector<std::uint8_t> shot;
     if (shotDue) shot = renderer_->readPixels(size);
     window_->swapBuffers();
+    const double shown = secondsSince(settings_.started);
+    if (lastShown_ >= 0.0) frameTimes_.add(shown - lastShown_);
+    lastShown_ = shown;
     if (!firstFrameShown_) {
       firstFrameShown_ = true;
       platform::log::debug(
@@ -115,6 +134,8 @@ void WindowedGame::afterFrame() {
       }
       shotTaken_ = true;
     }
+  } else {
+    lastShown_ = -1.0;  // a minimised window's wait is no frame's time
   }
 #ifndef __EMSCRIPTEN__
   if (shooting) return;

@@ -2,13 +2,16 @@
 // The game in a window. Before each frame the window hands its events on; after the frame (and
 // after the interface has filled its draw list) the renderer draws, a screenshot is taken when one
 // is due, and the frame is shown and paced by the game's frame rate and vertical sync settings.
+// F3 shows the frame statistics over the game; the log gets their summary when the game ends.
 #include <chrono>
 #include <memory>
 #include <string>
 
 #include "headless_driver.h"
 #include "platform/render/renderer.h"
+#include "platform/ui/frame_stats_overlay.h"
 #include "platform/window/frame_pacer.h"
+#include "platform/window/frame_times.h"
 #include "platform/window/window.h"
 
 namespace platform {
@@ -29,6 +32,7 @@ class WindowedGame {
 
   // Nothing, and why, without a window or a renderer.
   static std::unique_ptr<WindowedGame> open(const Settings& settings, std::string& why);
+  ~WindowedGame();
 
   // Before the input is applied.
   void installEvents(platform::FrameLoop& loop);
@@ -51,6 +55,7 @@ class WindowedGame {
   WindowedGame(const Settings& settings, std::unique_ptr<platform::Window> window,
                std::unique_ptr<platform::Renderer> renderer);
   void afterFrame();
+  void draw(glm::ivec2 size);
   platform::EdgeSmoothing smoothing() const;
   bool writeScreenshot(const std::string& file, std::string& why);
 
@@ -58,6 +63,9 @@ class WindowedGame {
   std::unique_ptr<platform::Window> window_;
   std::unique_ptr<platform::Renderer> renderer_;
   platform::FramePacer pacer_;
+  platform::FrameTimes frameTimes_;
+  platform::FrameStatsOverlay overlay_;
+  double lastShown_ = -1.0;  // seconds since start
   bool firstFrameShown_ = false;
   bool shotTaken_ = false;
   int status_ = 0;

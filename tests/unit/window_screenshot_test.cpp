@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 
@@ -117,6 +118,39 @@ TEST_F(WindowScreenshotTest, TheScriptCommandSmoothsEdgesAsTheScreenshotOptionDo
     if (std::abs(script.rgba[i] - option.rgba[i]) > 4 && differing++ == 0) first = i;
   EXPECT_EQ(differing, 0u) << "first at pixel " << first / 4 << ": "
                            << int(script.rgba[first]) << " against " << int(option.rgba[first]);
+}
+
+// F3 shows the frame statistics in a dark panel at the top left, light text on it, and hides them
+// again; the log sums the run's frames up when the game ends.
+TEST_F(WindowScreenshotTest, F3ShowsTheFrameStatisticsAndTheLogSumsUpTheFrames) {
+  RenderContent dir("statistics");
+  dir.write("f3.fzs", "frames 5\nkey F3\nframes 3\nscreenshot \"" + dir.file("on.png") +
+                          "\"\nkey F3\nframes 2\nscreenshot \"" + dir.file("off.png") + "\"\n");
+  const GameRun run =
+      game(dir, "--window 240x320 --frames 0 --script '" + dir.file("f3.fzs") + "'");
+  ASSERT_EQ(run.status, 0) << run.err;
+  struct Corner {
+    int dark = 0, light = 0;
+  };
+  // The top left corner, where the background shows when nothing is drawn over it.
+  const auto corner = [](const Png& png) {
+    Corner c;
+    for (int y = 2; y < 30; ++y)
+      for (int x = 2; x < 100; ++x) {
+        const fizzrun_test::Rgb p = png.at(x, y);
+        if (p.r < 40 && p.g < 70 && p.b < 90) ++c.dark;
+        if (p.r > 200 && p.g > 200) ++c.light;
+      }
+    return c;
+  };
+  const Corner on = corner(readPng(dir.file("on.png")));
+  const Corner off = corner(readPng(dir.file("off.png")));
+  EXPECT_GT(on.dark, 98 * 28 / 4) << "the panel";
+  EXPECT_GT(on.light, 20) << "its text";
+  EXPECT_EQ(off.dark, 0);
+  EXPECT_EQ(off.light, 0);
+  const std::regex summary(R"(window: \d+ frames, median \d+\.\d ms, worst \d+\.\d ms)");
+  EXPECT_TRUE(std::regex_search(run.log, summary)) << run.log;
 }
 
 TEST_F(WindowScreenshotTest, WithoutADisplayAScreenshotIsTakenOffscreen) {
