@@ -13,9 +13,13 @@
 #include "platform/content/component_registry.h"
 #include "platform/content/content_loader.h"
 #include "run/camera_behavior.h"
+#include "run/cs_light_control.h"
+#include "run/destroy_effect.h"
 #include "run/effect_manager.h"
+#include "run/fizz_behavior.h"
 #include "run/fizz_color_data.h"
 #include "run/follower_behavior.h"
+#include "run/goal_multiplier_trigger.h"
 #include "run/player_behavior.h"
 #include "run/player_controller.h"
 #include "run/slotgenertator.h"
@@ -32,9 +36,12 @@ void registerGameComponents() {
   r.add<CSGCutterManager>("CSGCutterManager");
   r.add<CutterBehavior>("CutterBehavior");
   r.add<DataManager>("DataManager");
+  r.add<DestroyEffect>("DestroyEffect");
   r.add<EffectManager>("EffectManager");
+  r.add<FizzBehavior>("FizzBehavior");
   r.add<FollowerBehavior>("FollowerBehavior");
   r.add<GameStateManager>("GameStateManager");
+  r.add<GoalMultiplierTrigger>("GoalMultiplierTrigger");
   r.add<LevelBehvaior>("LevelBehvaior");
   r.add<LevelManager>("LevelManager");
   r.add<PickupBehavior>("PickupBehavior");
@@ -43,6 +50,7 @@ void registerGameComponents() {
   r.add<PlayerController>("PlayerController");
   r.add<SDKManager>("SDKManager");
   r.add<SafeAreaPanel>("SafeAreaPanel");
+  r.add<csLightControl>("csLightControl");
   r.add<slotgenertator>("slotgenertator");
   r.add<TrueHorizontalFOV>("TrueHorizontalFOV");
   platform::addAssetLoader(loadFizzColorData);

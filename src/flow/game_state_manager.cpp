@@ -37,9 +37,25 @@ void GameStateManager::describe(platform::Schema<GameStateManager>& s) {
   s.operation("playGame", &GameStateManager::playGame);
   s.operation("RestartState", &GameStateManager::RestartState);
   s.operation("nextLevelState", &GameStateManager::nextLevelState);
+  s.operation("SetDiamonds", &GameStateManager::SetDiamonds);
+  s.operation("SetProgressDiamonds", &GameStateManager::SetProgressDiamonds);
+  s.operation("SetMintVariant",
+              static_cast<void (GameStateManager::*)(int)>(&GameStateManager::SetMintVariant));
+  s.operation("SetColaVariant",
+              static_cast<void (GameStateManager::*)(int)>(&GameStateManager::SetColaVariant));
+  s.operation("SetDefaults", &GameStateManager::SetDefaults);
+  s.operation("UnlockMintSkin", &GameStateManager::UnlockMintSkin);
+  s.operation("UnlockColaSkin", &GameStateManager::UnlockColaSkin);
+  s.operation("UnlockMintProgressSkin", &GameStateManager::UnlockMintProgressSkin);
+  s.operation("UnlockColaProgressSkin", &GameStateManager::UnlockColaProgressSkin);
 }
 
 void GameStateManager::onCreate() { instance = this; }
+
+void GameStateManager::onSetUp() {
+  // A moment later, so that every component's listeners, added before its first frame, hear it.
+  scheduleCall("SetDefaults", 0.01f, &GameStateManager::SetDefaults);
+}
 
 void GameStateManager::onDestroy() {
   if (instance == this) instance = nullptr;

@@ -1,6 +1,11 @@
 #pragma once
 // Owns the state changes that come from outside the run (buttons, restarts, the start of play),
-// the scene reload, and the four events that announce skin, store and diamond changes.
+// the scene reload, and the four events that announce skin, store and diamond changes. Every
+// change of a balance or a skin goes through its setters, which announce it and save CoinData
+// (skin_rules.cpp).
+#include <cstdint>
+#include <vector>
+
 #include "data/data.h"
 #include "platform/content/schema.h"
 #include "platform/scene/component.h"
@@ -18,10 +23,12 @@ class GameStateManager : public platform::Component {
   static platform::Event<>& storeUpdateEvent();
   static platform::Event<float>& diamondsChangedEvent();
 
+  // The price of one skin unlock, both kinds, both balances.
   float diamondUnlockPrice = 0.0f;
 
   static void describe(platform::Schema<GameStateManager>& s);
   void onCreate() override;
+  void onSetUp() override;
   void onDestroy() override;
 
   void SetState(GameDataTypes::GameState state);
@@ -32,7 +39,25 @@ class GameStateManager : public platform::Component {
   void ReloadScene();
   void nextLevelState();
 
+  // Skins and balances (skin_rules.cpp).
+  void SetDiamonds(float diamonds);
+  void SetProgressDiamonds(float diamonds);
+  void SetMintVariant(GameDataTypes::MintVariants mint);
+  void SetMintVariant(int mint);  // for button bindings
+  void SetColaVariant(GameDataTypes::ColaVariants cola);
+  void SetColaVariant(int cola);  // for button bindings
+  void SetDefaults();
+  void UnlockMintSkin();
+  void UnlockColaSkin();
+  void UnlockMintProgressSkin();
+  void UnlockColaProgressSkin();
+
  private:
+  // One unlock: `balance` pays, `counter` and `flags` are the kind's, `pay` is the balance's
+  // setter and `select` the kind's select operation.
+  void Unlock(float balance, std::int32_t& counter, std::vector<bool>& flags,
+              void (GameStateManager::*pay)(float), void (GameStateManager::*select)(int));
+
   Data data;
 };
 

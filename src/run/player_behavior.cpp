@@ -5,6 +5,8 @@
 #include <string>
 
 #include "data/save_persistence.h"
+#include "data/enum_names.h"
+#include "flow/game_state_manager.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/scene/node.h"
@@ -50,6 +52,11 @@ void PlayerBehavior::describe(platform::Schema<PlayerBehavior>& s) {
          });
   s.setting("lilBombPrefab", &PlayerBehavior::lilBombPrefab);
   s.setting("spawnAboveDistance", &PlayerBehavior::spawnAboveDistance);
+  s.setting("goalText", &PlayerBehavior::goalText);
+  s.setting("fizz", &PlayerBehavior::fizz);
+  s.setting("destroyEffect", &PlayerBehavior::destroyEffect);
+  s.setting("fizzColorData", &PlayerBehavior::fizzColorData);
+  s.state("lastState", &PlayerBehavior::lastState);
   s.state("zDiff", &PlayerBehavior::zDiff);
   s.state("origPos", &PlayerBehavior::origPos);
   s.state("origRot", &PlayerBehavior::origRot);
@@ -135,6 +142,10 @@ void PlayerBehavior::onSetUp() {
   platform::time().timeScale = 1.0f;
   data.PlayerData().playerBalls = 1;
   lastAmountOfBombs = 1;
+  GameStateManager::mintChangedEvent().add(*this,
+                                           [this](GameDataTypes::MintVariants m) { ChangeMint(m); });
+  GameStateManager::colaChangedEvent().add(*this,
+                                           [this](GameDataTypes::ColaVariants c) { ChangeCola(c); });
 }
 
 void PlayerBehavior::onStep() {
@@ -220,9 +231,10 @@ void PlayerBehavior::JumpMovement() {
   node().setPosition(p);
   lerpAmount += jumpSpeed * platform::time().deltaTime;
   if (lerpAmount > 1.0f) {
-    // The detonation sequence starts here once it exists; the position set above used the
-    // progress before the increment, so the player stops just short of the target.
+    // The position set above used the progress before the increment, so the player stops just
+    // short of the target. The sequence's first step replaces Wait with PreDet at once.
     data.GameStateData().currentState = GameState::Wait;
+    startRoutine("DetonateDelayed", DetonateDelayed());
   }
 }
 

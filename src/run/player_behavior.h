@@ -1,7 +1,8 @@
 #pragma once
 // The carrier of the balls: it builds the level it stands on, runs forward, steers by the drag,
-// glides onto the bottle at the jump trigger, and falls when the run is lost. Its late step keeps
-// the crowd of follower balls in step with the ball count (player_crowd.cpp).
+// glides onto the bottle at the jump trigger, and falls when the run is lost. Its late step reacts
+// to a new state, the jump's detonation included (player_detonation.cpp), then keeps the crowd of
+// follower balls in step with the ball count (player_crowd.cpp).
 #include <cstdint>
 #include <vector>
 
@@ -13,6 +14,9 @@
 #include "platform/scene/handle.h"
 #include "platform/ui/rect_node.h"
 #include "platform/ui/text.h"
+#include "run/destroy_effect.h"
+#include "run/fizz_behavior.h"
+#include "run/fizz_color_data.h"
 #include "run/follower_behavior.h"
 
 namespace fizzrun {
@@ -40,6 +44,12 @@ class PlayerBehavior : public platform::Component {
   std::vector<platform::NodeRef> playerSlots;
   platform::AssetRef<platform::Template> lilBombPrefab;
   float spawnAboveDistance = 0.0f;
+  // The finale: the goal caption shown at the jump, the bottle's fizz and the explosion that
+  // goes off with it, and the colours of the player's ball.
+  platform::ObjectRef goalText;
+  platform::Ref<FizzBehavior> fizz;
+  platform::Ref<DestroyEffect> destroyEffect;
+  platform::AssetRef<FizzColorData> fizzColorData;
 
   // Public state.
   float zDiff = 0.0f;
@@ -48,6 +58,8 @@ class PlayerBehavior : public platform::Component {
   bool isAutopilot = false;
   bool isAutopilotTransitioningOut = false;
   bool areSlotsHidden = false;
+  // The state the previous late step saw.
+  GameDataTypes::GameState lastState = GameDataTypes::GameState::None;
   // The count for which the crowd was last brought in step.
   std::int32_t lastAmountOfBombs = 1;
 
@@ -81,6 +93,8 @@ class PlayerBehavior : public platform::Component {
   void Fell(platform::Vec3 goal);
   void HideSlots();
   void ShowSlots();
+  void ChangeMint(GameDataTypes::MintVariants mint);
+  void ChangeCola(GameDataTypes::ColaVariants cola);
 
  private:
   void SpawnLevel();
@@ -91,6 +105,15 @@ class PlayerBehavior : public platform::Component {
   void JumpMovement();
   void RecoverTimeScale();
   platform::Routine Falling(platform::Vec3 direction);
+
+  // The reactions to a new state and the detonation (player_detonation.cpp).
+  void ReactToStateChange();
+  void Detonate();
+  platform::Routine DetonateDelayed();
+  platform::Routine CenterThenFall();
+  platform::Routine detoanteAll();
+  platform::Routine Shake();
+  platform::Node* ball() const;
 
   // The crowd (player_crowd.cpp).
   void SyncCrowd();

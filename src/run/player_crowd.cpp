@@ -26,8 +26,9 @@ constexpr float kEbbRate = 10.0f;
 }  // namespace
 
 void PlayerBehavior::onLateStep() {
-  // The reactions to a change of state (the jump, the detonation) run first, once they exist;
-  // the crowd follows the count after them.
+  // The reactions to a change of state (the jump, the detonation) run first; the crowd follows
+  // the count after them.
+  ReactToStateChange();
   SyncCrowd();
 }
 

@@ -54,8 +54,10 @@ TEST(GatesRun, EachGateTakenSoundsItsCueOnceAndTheGapSoundsNothing) {
     }
     EXPECT_EQ(clipsOf(dumps[i]), want[i]);
     EXPECT_EQ(dumps[i]["blocks"]["PlayerData"]["playerBalls"], balls[i]);
-    // Every panel taken is felt once, the gap not at all.
-    EXPECT_EQ(dumps[i]["haptics"].size(), i == 0 ? 0u : want[i].size());
+    // Every panel taken is felt once, the gap not at all; the first run of frames also feels the
+    // stored candy and bottle skins shown a moment after the load.
+    const std::size_t skinsShown = i == 1 ? 2u : 0u;
+    EXPECT_EQ(dumps[i]["haptics"].size(), i == 0 ? 0u : want[i].size() + skinsShown);
     for (const platform::Json& flag : dumps[i]["blocks"]["EffectData"])
       EXPECT_EQ(flag, false) << "the cue player lowers every flag in the frame it plays";
   }
