@@ -130,7 +130,12 @@ std::vector<BadInput> cases() {
       {"StoredTextNestedAMillionDeep",
        [](GameRun& run) { run.store("CoinData", deepCoinRecord()); },
        kPlayOn + "expect CoinData.current_diamonds 0\n", 0, "stored CoinData could not be read",
-       [](GameRun& run) { EXPECT_EQ(run.stored("CoinData"), deepCoinRecord()); }},
+       // The stored skins' announcement a moment after the load is the block's next save.
+       [](GameRun& run) {
+         const std::string stored = run.stored("CoinData");
+         EXPECT_NE(stored, deepCoinRecord());
+         EXPECT_EQ(platform::Json::parse(stored)["current_diamonds"], 0);
+       }},
       {"StoredCounterAtTheIntegerLimit", [](GameRun& run) { run.store("LevelData", kLevelRecord); },
        kPlayOn + "expect LevelData.continousLevel 0\nexpect LevelData.maxLevel 31\n", 0,
        "stored LevelData could not be read (member \"continousLevel\" is outside 0..1000000000)",

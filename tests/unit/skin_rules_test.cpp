@@ -4,6 +4,7 @@
 
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,9 @@ struct CountingStore : platform::KeyValueStore {
   void setText(std::string_view key, std::string_view value) override {
     texts[std::string(key)] = std::string(value);
     ++writes[std::string(key)];
+  }
+  void setTexts(std::span<const platform::StoredText> batch) override {
+    for (const platform::StoredText& t : batch) setText(t.key, t.value);
   }
   std::map<std::string, std::string> texts;
   std::map<std::string, int> writes;
