@@ -4,8 +4,8 @@
 #include <cmath>
 #include <string>
 
-#include "data/save_persistence.h"
 #include "data/enum_names.h"
+#include "data/save_persistence.h"
 #include "flow/game_state_manager.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"

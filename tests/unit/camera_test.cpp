@@ -9,6 +9,7 @@
 #include "platform/render/camera.h"
 #include "platform/scene/node.h"
 #include "run/camera_behavior.h"
+#include "run/player_behavior.h"
 #include "run/true_horizontal_fov.h"
 
 namespace {
@@ -66,6 +67,8 @@ TEST_F(GameCameraTest, FollowsTheRunAndOnlyAFractionOfTheSidewaysMoves) {
 
 TEST_F(GameCameraTest, TheJumpViewIsReachedAndKeptThroughWaitAndPreDet) {
   const platform::Node& jumpCam = game.find("Jump Cam").node();
+  // The player glides without end, so the states that follow are the ones this test sets.
+  game.find("Player").getComponent<fizzrun::PlayerBehavior>()->jumpSpeed = 0.0f;
   setState(GameState::Jump);
   game.frames(70);  // 1 / camLerpSpeed 1.2 is 50 frames
   expectNear(camera().position(), jumpCam.position());
