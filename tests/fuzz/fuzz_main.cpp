@@ -101,6 +101,8 @@ fizzrun_fuzz::GameRunResult runCase(const Settings& s, std::uint64_t seed, const
       }
     } else {
       script = fizzrun_fuzz::mutateScript(random);
+      // Some runs print their dumps as the readable summary lines.
+      if (std::bernoulli_distribution(0.2)(random)) argv.push_back("--summary");
     }
     writeText(folder / "script.fzs", script);
     argv.insert(argv.end(), {"--script", (folder / "script.fzs").string()});

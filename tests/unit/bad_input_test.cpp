@@ -106,6 +106,7 @@ struct BadInput {
   std::string error;                      // the one error line starts with the file, or holds this
   std::function<void(GameRun&)> verify = nullptr;
   bool scriptIsAFolder = false;  // --script names the run's own folder
+  std::string options = "";      // more options for the game
 };
 
 // The game's project.json with another list of scenes.
@@ -190,6 +191,9 @@ std::vector<BadInput> cases() {
       {"SecondsBeyondTheIntegerFrameCount", nullptr,
        "frames 2\nset Time.timeScale 10000\nseconds 1000000\nexpect Time.timeScale 10000\n", 0, ""},
       {"ScriptIsAFolder", nullptr, "", 2, "cannot read the script", nullptr, true},
+      // A time scale of 1e38 takes the game's time past any float within 300 frames.
+      {"SummaryOfATimePastTheFloatRange", nullptr,
+       "frames 1\nset Time.timeScale 1e38\nframes 300\ndump\n", 0, "", nullptr, false, "--summary"},
       // The level number shows the counter plus one, which must not overflow on the way.
       {"ShownCounterAtTheIntegerLimit", nullptr,
        "set LevelData.continousLevel 2147483647\nreload\nframes 1\n"
@@ -211,7 +215,7 @@ TEST_P(BadInputTest, EndsCleanlyWithOneLineSayingWhat) {
   else if (c.script.empty())
     run.playWith("--frames 2");
   else
-    run.play(c.script);
+    run.play(c.script, c.options);
   ASSERT_TRUE(WIFEXITED(run.rawStatus)) << "the game did not end by itself: " << run.stderrText;
   EXPECT_EQ(run.exitStatus(), c.exitStatus) << run.stderrText;
   const std::vector<std::string> errors = run.errorLines();
