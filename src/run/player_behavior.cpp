@@ -106,15 +106,19 @@ void PlayerBehavior::SpawnLevel() {
 
 bool PlayerBehavior::NextLevel() {
   LevelData& level = data.LevelData();
-  level.continousLevel += 1;
+  // The count stops at the stored counters' limit, so it never overflows; a pass of fewer than
+  // one level (only a broken store holds one) wraps as a pass of one.
+  if (level.continousLevel < kStoredCounterMax) level.continousLevel += 1;
   level.currentLevel = level.continousLevel;
-  if (level.continousLevel + 1 < level.maxLevel) {
+  const std::int32_t pass = std::max(level.maxLevel, 1);
+  if (level.continousLevel < pass - 1) {
     SavePersistence::SaveDataObject(level);
     platform::log::debug("Level continousLevel++: " + std::to_string(level.continousLevel) +
                          " currentLevel: " + std::to_string(level.currentLevel));
   } else {
     // After the first pass the layouts cycle, leaving out the first five.
-    level.currentLevel = (level.continousLevel + 1) % level.maxLevel + 5;
+    level.currentLevel =
+        static_cast<std::int32_t>((std::int64_t{level.continousLevel} + 1) % pass) + 5;
     SavePersistence::SaveDataObject(level);
     platform::log::debug("Level +5: " + std::to_string(level.continousLevel));
   }

@@ -69,9 +69,10 @@ void writeText(const fs::path& path, const std::string& text) {
   std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
 }
 
-// A short play that loads the stored blocks, saves them all and loads them again.
+// A short play that loads the stored blocks, wins a level, saves them all and loads them again.
 constexpr const char* kStoredScript =
-    "frames 3\ncall DataManager DataManager.SaveAllData\nreload\nframes 2\ndump\n";
+    "frames 3\ncall Player PlayerBehavior.NextLevel\ncall DataManager DataManager.SaveAllData\n"
+    "reload\nframes 2\ndump\n";
 
 // Makes case `seed` in `folder` and plays it.
 fizzrun_fuzz::GameRunResult runCase(const Settings& s, std::uint64_t seed, const fs::path& folder) {

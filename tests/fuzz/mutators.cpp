@@ -295,7 +295,7 @@ std::string mutateScript(Random& random) {
                                                        "Nothing",
                                                        "\"\"",
                                                        "\"Cola Bottle\""};
-  static const std::array<const char*, 8> kCalls = {
+  static const std::array<const char*, 9> kCalls = {
       "DataManager DataManager.SaveAllData",
       "DataManager DataManager.LoadAllData",
       "SDKManager SDKManager.WinEvent 1",
@@ -303,6 +303,7 @@ std::string mutateScript(Random& random) {
       "GameStateManager GameStateManager.RestartState 1",
       "Player PlayerBehavior.Fell",
       "Player Nothing.Here",
+      "Player PlayerBehavior.NextLevel",
       "DataManager DataManager.SaveAllData extra"};
   // Numbers at and past every limit; frame-running commands take only the short ones.
   static const std::array<const char*, 22> kNumbers = {

@@ -144,6 +144,17 @@ std::vector<BadInput> cases() {
       // The parser's message quotes the bytes it stopped at; the dump must still print it.
       {"StoredTextOfBytesThatAreNotText", [](GameRun& run) { run.store("ScoreData", "\xff\xfe{"); },
        kPlayOn + "dump\n", 0, "stored ScoreData could not be read (not valid JSON"},
+      // A won level wraps the layout index by the pass's length, which a store can make 0.
+      {"StoredPassOfNoLevelsThenAWonLevel",
+       [](GameRun& run) {
+         run.store("LevelData", R"({"currentLevel":40,"continousLevel":40,"maxLevel":0})");
+       },
+       kPlayOn + "call Player PlayerBehavior.NextLevel\nexpect LevelData.continousLevel 41\n", 0,
+       ""},
+      {"CounterAtTheIntegerLimitThenAWonLevel", nullptr,
+       "set LevelData.continousLevel 2147483647\ncall Player PlayerBehavior.NextLevel\n"
+       "expect LevelData.continousLevel 2147483647\n",
+       0, ""},
       {"NumberPastTheDoubleRange",
        [](GameRun& run) {
          run.writeContent("materials/candy.json", R"({"color": [1, 0.3, 0.5], "specular": 1e309})");
