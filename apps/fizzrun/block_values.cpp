@@ -1,46 +1,19 @@
 #include "block_values.h"
 
+#include <algorithm>
 #include <cmath>
-#include <type_traits>
 #include <vector>
 
 #include "data/block_fields.h"
-#include "data/enum_names.h"
+#include "platform/content/control_binding.h"
 #include "platform/content/json_text.h"
 #include "platform/core/text_parse.h"
-#include "platform/scene/object.h"
 #include "platform/scene/scene.h"
 
 namespace fizzrun {
 namespace {
 
 using platform::Json;
-
-Json toJson(bool v) { return Json(v); }
-Json toJson(std::int32_t v) { return Json(v); }
-Json toJson(float v) { return platform::floatToJson(v); }
-Json toJson(const platform::Vec3& v) {
-  return Json::array(
-      {platform::floatToJson(v.x), platform::floatToJson(v.y), platform::floatToJson(v.z)});
-}
-template <GameDataEnum E>
-Json toJson(E v) {
-  const std::string_view name = enumName(v);
-  return name.empty() ? Json(static_cast<std::int32_t>(v)) : Json(std::string(name));
-}
-Json toJson(const std::vector<bool>& v) {
-  Json out = Json::array();
-  for (bool b : v) out.push_back(b);
-  return out;
-}
-Json toJson(const std::vector<platform::ObjectRef>& v) {
-  Json out = Json::array();
-  for (const auto& ref : v) {
-    platform::Object* o = ref.get();
-    out.push_back(o ? Json(o->scene().pathOf(*o)) : Json(nullptr));
-  }
-  return out;
-}
 
 std::vector<std::string_view> splitCommas(std::string_view text) {
   std::vector<std::string_view> parts;
@@ -52,61 +25,31 @@ std::vector<std::string_view> splitCommas(std::string_view text) {
   }
 }
 
-bool fromText(std::string_view t, bool& out) {
-  if (t == "true")
-    out = true;
-  else if (t == "false")
-    out = false;
-  else
-    return false;
-  return true;
-}
-bool fromText(std::string_view t, std::int32_t& out) { return platform::parseNumber(t, out); }
-bool fromText(std::string_view t, float& out) { return platform::parseNumber(t, out); }
-bool fromText(std::string_view t, platform::Vec3& out) { return platform::parseVector(t, out); }
-template <GameDataEnum E>
-bool fromText(std::string_view t, E& out) {
-  if (auto named = parseEnum<E>(t)) {
-    out = *named;
-    return true;
-  }
-  std::int32_t v;
-  if (!platform::parseNumber(t, v)) return false;
-  out = static_cast<E>(v);
-  return true;
-}
-bool fromText(std::string_view t, std::vector<bool>& out) {
-  std::vector<bool> flags;
-  for (std::string_view part : splitCommas(t)) {
-    bool b;
-    if (!fromText(part, b)) return false;
-    flags.push_back(b);
-  }
-  out = std::move(flags);
-  return true;
-}
-bool fromText(std::string_view, std::vector<platform::ObjectRef>&) { return false; }
-
-// Finds BLOCK.FIELD and hands the field to `f`; false when there is no such field.
+// Finds BLOCK.FIELD and hands the block and its field to `f`; false when there is no such field.
 template <class F>
 bool withField(const Data& data, std::string_view block, std::string_view field, F&& f) {
   bool found = false;
   visitBlocks(
       [&](std::string_view blockName, auto& b) {
         if (blockName != block) return;
-        visitFields(
-            [&](std::string_view fieldName, auto& value) {
-              if (fieldName != field) return;
-              found = true;
-              f(value);
-            },
-            b);
+        using Block = std::remove_cvref_t<decltype(b)>;
+        if (const auto* described = platform::recordFields<Block>().field(field)) {
+          found = true;
+          f(*described, b);
+        }
       },
       data);
   return found;
 }
 
 }  // namespace
+
+bool SceneIds::has(std::string_view id) const { return scene_.find(id) != nullptr; }
+bool SceneIds::hasComponent(std::string_view id, const platform::ComponentType& type) const {
+  const platform::Object* o = scene_.find(id);
+  return o && platform::findComponentOfType(*o, type);
+}
+platform::Object* SceneIds::object(std::string_view id) const { return scene_.find(id); }
 
 bool isBlockName(const Data& data, std::string_view block) {
   bool found = false;
@@ -119,11 +62,8 @@ Json blocksToJson(const Data& data) {
   Json blocks = Json::object();
   visitBlocks(
       [&](std::string_view blockName, auto& b) {
-        Json fields = Json::object();
-        visitFields(
-            [&](std::string_view name, auto& value) { fields[std::string(name)] = toJson(value); },
-            b);
-        blocks[std::string(blockName)] = std::move(fields);
+        using Block = std::remove_cvref_t<decltype(b)>;
+        blocks[std::string(blockName)] = platform::recordFields<Block>().toJson(b);
       },
       data);
   return blocks;
@@ -132,15 +72,18 @@ Json blocksToJson(const Data& data) {
 std::optional<Json> blockFieldToJson(const Data& data, std::string_view block,
                                      std::string_view field) {
   Json out;
-  if (!withField(data, block, field, [&](auto& value) { out = toJson(value); }))
+  if (!withField(data, block, field, [&](const auto& f, auto& b) { out = f.write(b); }))
     return std::nullopt;
   return out;
 }
 
 bool setBlockField(const Data& data, std::string_view block, std::string_view field,
-                   std::string_view text, std::string& error) {
+                   std::string_view text, const platform::ReadContext& context,
+                   std::string& error) {
   bool ok = false;
-  if (!withField(data, block, field, [&](auto& value) { ok = fromText(text, value); })) {
+  std::string why;
+  if (!withField(data, block, field,
+                 [&](const auto& f, auto& b) { ok = readWord(f, text, b, context, why); })) {
     error = "no field " + std::string(block) + "." + std::string(field);
     return false;
   }
@@ -151,11 +94,13 @@ bool setBlockField(const Data& data, std::string_view block, std::string_view fi
 }
 
 std::optional<Json> blockValueFromText(const Data& data, std::string_view block,
-                                       std::string_view field, std::string_view text) {
+                                       std::string_view field, std::string_view text,
+                                       const platform::ReadContext& context) {
   std::optional<Json> out;
-  withField(data, block, field, [&](auto& value) {
-    std::remove_cvref_t<decltype(value)> scratch = value;
-    if (fromText(text, scratch)) out = toJson(scratch);
+  withField(data, block, field, [&](const auto& f, auto& b) {
+    auto scratch = b;
+    std::string error;
+    if (readWord(f, text, scratch, context, error)) out = f.write(scratch);
   });
   return out;
 }

@@ -6,7 +6,6 @@
 #include <iostream>
 
 #include "block_values.h"
-#include "data/enum_names.h"
 #include "dump_summary.h"
 #include "platform/audio/sound_log.h"
 #include "platform/content/assets.h"
@@ -138,7 +137,7 @@ HeadlessDriver::Outcome HeadlessDriver::frames(const ScriptLine& line) {
 
 HeadlessDriver::Outcome HeadlessDriver::until(const ScriptLine& line) {
   const auto& w = line.words;
-  const std::optional<GameState> target = parseEnum<GameState>(w[1]);
+  const std::optional<GameState> target = platform::parseEnum<GameState>(w[1]);
   if (!target) return fail(line, "unknown state \"" + w[1] + "\"", Outcome::Bad);
   int max = kDefaultUntilFrames;
   if (w.size() == 4 && (!platform::parseNumber(w[3], max) || max < 0)) return badNumber(line, w[3]);
@@ -146,8 +145,8 @@ HeadlessDriver::Outcome HeadlessDriver::until(const ScriptLine& line) {
     if (i >= max)
       return fail(line,
                   "until " + w[1] + ": still " +
-                      std::string(enumName(data.GameStateData().currentState)) + " after " +
-                      std::to_string(max) + " frames",
+                      std::string(platform::enumName(data.GameStateData().currentState)) +
+                      " after " + std::to_string(max) + " frames",
                   Outcome::Failed);
     if (!step()) return Outcome::Quit;
   }
@@ -358,7 +357,9 @@ std::optional<HeadlessDriver::Expectation> HeadlessDriver::lookUp(const std::str
     const std::string_view field = std::string_view(what).substr(dot + 1);
     if (std::optional<Json> value = blockFieldToJson(data, block, field)) {
       // A block field's expected value reads by the field's type, as `set` reads it.
-      auto typed = blockValueFromText(data, block, field, text);
+      const SceneIds ids(loop_.scene());
+      auto typed = blockValueFromText(data, block, field, text,
+                                      platform::ReadContext{ids, platform::assets(), true});
       return Expectation{*value, typed ? *typed : valueFromText(text)};
     }
   }
@@ -395,25 +396,6 @@ HeadlessDriver::ObjectAndRest HeadlessDriver::splitAtObject(const std::string& w
   return {};
 }
 
-namespace {
-
-// Object references in a script's values are object paths in the running scene.
-class SceneIds : public platform::IdResolver {
- public:
-  explicit SceneIds(platform::Scene& scene) : scene_(scene) {}
-  bool has(std::string_view id) const override { return scene_.find(id) != nullptr; }
-  bool hasComponent(std::string_view id, const platform::ComponentType& type) const override {
-    const platform::Object* o = scene_.find(id);
-    return o && platform::findComponentOfType(*o, type);
-  }
-  platform::Object* object(std::string_view id) const override { return scene_.find(id); }
-
- private:
-  platform::Scene& scene_;
-};
-
-}  // namespace
-
 HeadlessDriver::Outcome HeadlessDriver::set(const ScriptLine& line) {
   const std::string& what = line.words[1];
   const std::string& text = line.words[2];
@@ -428,8 +410,10 @@ HeadlessDriver::Outcome HeadlessDriver::set(const ScriptLine& line) {
     loop_.time().timeScale = scale;
     return Outcome::Next;
   }
+  const SceneIds ids(loop_.scene());
+  const platform::ReadContext context{ids, platform::assets(), true};
   if (isBlockName(data, head)) {
-    if (!setBlockField(data, head, std::string_view(what).substr(dot + 1), text, error))
+    if (!setBlockField(data, head, std::string_view(what).substr(dot + 1), text, context, error))
       return fail(line, error, Outcome::Bad);
     return Outcome::Next;
   }
@@ -443,10 +427,7 @@ HeadlessDriver::Outcome HeadlessDriver::set(const ScriptLine& line) {
   const platform::SettingField* field =
       c && type->schema ? type->schema->field(rest.substr(sub + 1)) : nullptr;
   if (!field) return fail(line, "set: " + what + " names no component field", Outcome::Bad);
-  const Json current = field->write(*c);
-  const Json value = current.is_string() ? Json(text) : valueFromText(text);
-  SceneIds ids(loop_.scene());
-  if (!field->read(value, *c, platform::ReadContext{ids, platform::assets(), true}, error))
+  if (!readWord(*field, text, *c, context, error))
     return fail(line, "set " + what + ": " + error, Outcome::Bad);
   return Outcome::Next;
 }
@@ -465,7 +446,7 @@ Json HeadlessDriver::dump() {
   out["frame"] = t.frameCount;
   out["time"] = platform::floatToJson(static_cast<float>(t.time));
   out["timeScale"] = platform::floatToJson(t.timeScale);
-  out["state"] = std::string(enumName(data.GameStateData().currentState));
+  out["state"] = std::string(platform::enumName(data.GameStateData().currentState));
   out["blocks"] = blocksToJson(data);
   out["crowd"] = crowdToJson();
   Json panels = Json::array();
@@ -483,12 +464,11 @@ Json HeadlessDriver::dump() {
   Json haptics = Json::array();
   for (const platform::HapticRequest& r : platform::haptics().takeRecent())
     haptics.push_back({{"frame", r.frame},
-                       {"impact", std::string(platform::hapticImpactName(r.impact))},
+                       {"impact", std::string(platform::enumName(r.impact))},
                        {"felt", r.felt}});
   out["haptics"] = std::move(haptics);
   Json log = Json::array();
-  for (const auto& l : platform::log::takeRecent())
-    log.push_back(l.shown());
+  for (const auto& l : platform::log::takeRecent()) log.push_back(l.shown());
   out["log"] = std::move(log);
   Json analytics = Json::array();
   for (Json& report : platform::takeRecentReports()) {

@@ -35,9 +35,9 @@ struct CoinData {
   std::int32_t goalMultiplier = 0;
   // Owned skins, indexed by skin value. A stored record may bring another length.
   std::vector<bool> unlockedMints =
-      std::vector<bool>(GameDataTypes::enumCount<GameDataTypes::MintVariants>, false);
+      std::vector<bool>(platform::enumCount<GameDataTypes::MintVariants>, false);
   std::vector<bool> unlockedColas =
-      std::vector<bool>(GameDataTypes::enumCount<GameDataTypes::ColaVariants>, false);
+      std::vector<bool>(platform::enumCount<GameDataTypes::ColaVariants>, false);
   GameDataTypes::ColaVariants enabledCola = GameDataTypes::ColaVariants::Cola;
   GameDataTypes::MintVariants enabledMint = GameDataTypes::MintVariants::Mint;
 };

@@ -1,8 +1,9 @@
 #pragma once
-// The enumerations shared by the data blocks and the rest of the game. Blocks and stored records
-// hold them as their integer values, so the values below must never change.
-#include <cstddef>
+// The enumerations shared by the data blocks and the rest of the game, with their names. Blocks
+// and stored records hold them as their integer values, so the values below must never change.
 #include <cstdint>
+
+#include "platform/core/enum_names.h"
 
 namespace fizzrun::GameDataTypes {
 
@@ -77,21 +78,46 @@ enum class ShapeMode : std::int32_t {
   Triangle = 2,
 };
 
-// How many values each enumeration has; they run 0..enumCount - 1 without gaps. Sizes the skin
-// flag arrays, which carry one flag per value, None included.
-template <class E>
-inline constexpr std::size_t enumCount = 0;
-template <>
-inline constexpr std::size_t enumCount<GameState> = 11;
-template <>
-inline constexpr std::size_t enumCount<UIPanel> = 10;
-template <>
-inline constexpr std::size_t enumCount<MintVariants> = 10;
-template <>
-inline constexpr std::size_t enumCount<ColaVariants> = 10;
-template <>
-inline constexpr std::size_t enumCount<LevelPiecePosition> = 2;
-template <>
-inline constexpr std::size_t enumCount<ShapeMode> = 3;
-
 }  // namespace fizzrun::GameDataTypes
+
+// Content, scripts and logs name the values; the tables run in value order.
+namespace platform {
+
+template <>
+struct EnumNames<fizzrun::GameDataTypes::GameState> {
+  static constexpr std::array<std::string_view, 11> names{
+      "None",     "MainMenu", "Skins",    "Gameplay", "Jump",      "Wait",
+      "Detonate", "PreDet",   "GameOver", "Restart",  "LevelClear"};
+};
+
+template <>
+struct EnumNames<fizzrun::GameDataTypes::UIPanel> {
+  static constexpr std::array<std::string_view, 10> names{
+      "None",          "MainMenu",   "GameplayPanel", "SkinsPanel", "SkinsBGPanel",
+      "GameOverPanel", "LevelClear", "ingamepanel",   "GiftsPanel", "SkinProgressPanel"};
+};
+
+template <>
+struct EnumNames<fizzrun::GameDataTypes::MintVariants> {
+  static constexpr std::array<std::string_view, 10> names{
+      "None", "Mint", "Orange", "Apple", "Choco", "Kiwi", "Grape", "Cherry", "Fruit", "Lemon"};
+};
+
+template <>
+struct EnumNames<fizzrun::GameDataTypes::ColaVariants> {
+  static constexpr std::array<std::string_view, 10> names{
+      "None",  "Cola",        "Fanta", "Welchs",  "Sprite",
+      "Pepsi", "MountainDew", "Beer",  "SevenUp", "Sunkist"};
+};
+
+template <>
+struct EnumNames<fizzrun::GameDataTypes::LevelPiecePosition> {
+  static constexpr std::array<std::string_view, 2> names{"Left", "Right"};
+};
+
+template <>
+struct EnumNames<fizzrun::GameDataTypes::ShapeMode> {
+  static constexpr std::array<std::string_view, 3> names{"Cube", "Circle", "Triangle"};
+};
+
+}  // namespace platform

@@ -1,7 +1,6 @@
 #pragma once
 // Each persisted block is one JSON text in the device's store, under the name of its type.
 #include <array>
-#include <concepts>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -47,7 +46,7 @@ struct SavePersistence {
     std::string problem;
     if (std::optional<platform::Json> stored =
             platform::readJsonText(text, platform::kStoredJsonLimits, problem)) {
-      dropCountersOutOfRange(*stored, dataObject, problem);
+      dropCountersOutOfRange<Block>(*stored, problem);
       platform::fieldsFromJsonValue(*stored, dataObject, problem);
     }
     if (!problem.empty())
@@ -58,27 +57,22 @@ struct SavePersistence {
  private:
   // Removes the integer members outside 0..kStoredCounterMax, so their fields keep their values.
   template <class Block>
-  static void dropCountersOutOfRange(platform::Json& stored, const Block& dataObject,
-                                     std::string& problem) {
+  static void dropCountersOutOfRange(platform::Json& stored, std::string& problem) {
     if (!stored.is_object()) return;
-    visitFields(
-        [&](std::string_view name, const auto& field) {
-          if constexpr (std::same_as<std::remove_cvref_t<decltype(field)>, std::int32_t>) {
-            const auto member = stored.find(std::string(name));
-            if (member == stored.end() || !member->is_number_integer()) return;
-            const bool inRange =
-                member->is_number_unsigned()
-                    ? member->template get<std::uint64_t>() <= kStoredCounterMax
-                    : member->template get<std::int64_t>() >= 0 &&
-                          member->template get<std::int64_t>() <= kStoredCounterMax;
-            if (inRange) return;
-            if (problem.empty())
-              problem = "member \"" + std::string(name) + "\" is outside 0.." +
-                        std::to_string(kStoredCounterMax);
-            stored.erase(member);
-          }
-        },
-        dataObject);
+    for (const auto& field : platform::recordFields<Block>().fields) {
+      if (!field.wholeNumber) continue;
+      const auto member = stored.find(field.name);
+      if (member == stored.end() || !member->is_number_integer()) continue;
+      const bool inRange = member->is_number_unsigned()
+                               ? member->template get<std::uint64_t>() <= kStoredCounterMax
+                               : member->template get<std::int64_t>() >= 0 &&
+                                     member->template get<std::int64_t>() <= kStoredCounterMax;
+      if (inRange) continue;
+      if (problem.empty())
+        problem =
+            "member \"" + field.name + "\" is outside 0.." + std::to_string(kStoredCounterMax);
+      stored.erase(member);
+    }
   }
 };
 

@@ -33,8 +33,3 @@ void PlayerController::onStep() {
 }
 
 }  // namespace fizzrun
-
-std::span<const std::string_view> platform::EnumNames<fizzrun::JumpKey>::get() {
-  static constexpr std::string_view names[] = {"Space", "MouseDown"};
-  return names;
-}

@@ -26,5 +26,5 @@ class PlayerController : public platform::Component {
 
 template <>
 struct platform::EnumNames<fizzrun::JumpKey> {
-  static std::span<const std::string_view> get();
+  static constexpr std::array<std::string_view, 2> names{"Space", "MouseDown"};
 };

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "content_support.h"
-#include "data/enum_names.h"
+#include "data/game_data_types.h"
 #include "platform/content/component_registry.h"
 #include "platform/content/content_document.h"
 #include "platform/content/content_error.h"
@@ -52,7 +52,9 @@ struct TestTarget : Component {
     calls.push_back("Ping");
   }
   void Add(int n) { calls.push_back("Add " + std::to_string(n)); }
-  void Enter(GameState state) { calls.push_back("Enter " + std::string(fizzrun::enumName(state))); }
+  void Enter(GameState state) {
+    calls.push_back("Enter " + std::string(platform::enumName(state)));
+  }
   void Say(std::string text) { calls.push_back("Say " + text); }
 };
 

@@ -12,11 +12,17 @@
 
 #include "data/block_fields.h"
 #include "data/blocks.h"
-#include "data/enum_names.h"
 #include "data/game_data_types.h"
+#include "platform/content/schema.h"
+#include "platform/storage/field_json.h"
 
 using namespace fizzrun;
 using namespace fizzrun::GameDataTypes;
+using platform::enumCount;
+using platform::enumName;
+using platform::enumNames;
+using platform::Json;
+using platform::parseEnum;
 
 namespace {
 
@@ -115,69 +121,76 @@ TEST(Facade, VisitBlocksNamesEachBlockByItsTypeInCreationOrder) {
   EXPECT_EQ(visited, expected);
 }
 
-// Renders a field's value compactly so a block's defaults read as one table.
-struct Describe {
-  std::string operator()(bool b) const { return b ? "true" : "false"; }
-  std::string operator()(std::int32_t i) const { return std::to_string(i); }
-  std::string operator()(float f) const {
+// Renders a field's value, as its codec writes it, compactly so a block's defaults read as one
+// table: enums by name, vectors as (x,y,z), flags as [0101]; a list of objects (or an empty
+// list) shows its length.
+std::string describe(const Json& j) {
+  if (j.is_boolean()) return j.get<bool>() ? "true" : "false";
+  if (j.is_number()) {
     std::ostringstream out;
-    out << f;
+    out << j.get<float>();
     return out.str();
   }
-  std::string operator()(const platform::Vec3& v) const {
-    return "(" + (*this)(v.x) + "," + (*this)(v.y) + "," + (*this)(v.z) + ")";
-  }
-  std::string operator()(const std::vector<bool>& flags) const {
+  if (j.is_string()) return j.get<std::string>();
+  if (j.size() == 3 && j[0].is_number())
+    return "(" + describe(j[0]) + "," + describe(j[1]) + "," + describe(j[2]) + ")";
+  if (!j.empty() && j[0].is_boolean()) {
     std::string out = "[";
-    for (bool flag : flags) out += flag ? '1' : '0';
+    for (const Json& flag : j) out += flag.get<bool>() ? '1' : '0';
     return out + "]";
   }
-  std::string operator()(const std::vector<platform::ObjectRef>& refs) const {
-    return "refs:" + std::to_string(refs.size());
+  return "refs:" + std::to_string(j.size());
+}
+
+// Values of the same type as `j` that differ from it, to try in turn.
+std::vector<Json> otherValues(const Json& j) {
+  if (j.is_boolean()) return {!j.get<bool>()};
+  if (j.is_number()) return {j.get<std::int64_t>() + 1};  // whole numbers fit floats too
+  if (j.is_string()) return {1, 2};  // an enum: two values, one of which is not the default
+  if (j.size() == 3 && j[0].is_number())
+    return {Json::array(
+        {j[0].get<double>() + 1.0, j[1].get<double>() + 2.0, j[2].get<double>() + 3.0})};
+  if (!j.empty() && j[0].is_boolean()) {
+    Json flipped = j;
+    flipped[0] = !j[0].get<bool>();
+    return {flipped};
   }
-  template <GameDataEnum E>
-  std::string operator()(E e) const {
-    return std::string(enumName(e));
-  }
-};
+  return {};  // a list of objects: there are none to point at here
+}
 
 using FieldTable = std::vector<std::pair<std::string, std::string>>;
 
-// Checks names, order and defaults of a fresh block, and that each name is bound to its own
-// member: members sit at rising addresses in declaration order, so a swapped or repeated binding,
-// or a field declared out of order, breaks the rise.
+// Checks names, order and defaults of a fresh block, and that each name is bound to a member of
+// its own: a value read into one field shows in that field alone.
 template <class B>
 void expectFields(const char* blockName, const FieldTable& expected) {
   SCOPED_TRACE(blockName);
-  B block;
+  const auto& described = platform::recordFields<B>().fields;
+  const B fresh;
   FieldTable fields;
-  std::vector<const char*> addresses;
-  visitFields(
-      [&](std::string_view name, auto& field) {
-        fields.emplace_back(name, Describe{}(field));
-        addresses.push_back(reinterpret_cast<const char*>(&field));
-      },
-      block);
+  for (const auto& field : described) fields.emplace_back(field.name, describe(field.write(fresh)));
   EXPECT_EQ(fields, expected);
 
-  const char* begin = reinterpret_cast<const char*>(&block);
-  for (std::size_t i = 0; i < addresses.size(); ++i) {
-    EXPECT_GE(addresses[i], begin) << fields[i].first;
-    EXPECT_LT(addresses[i], begin + sizeof(B)) << fields[i].first;
-    if (i > 0) {
-      EXPECT_GT(addresses[i], addresses[i - 1]) << fields[i].first;
+  const Json defaults = platform::recordFields<B>().toJson(fresh);
+  for (const auto& field : described) {
+    SCOPED_TRACE(field.name);
+    const std::vector<Json> others = otherValues(defaults[field.name]);
+    bool moved = others.empty();
+    for (const Json& other : others) {
+      B block;
+      std::string error;
+      ASSERT_TRUE(field.read(other, block, platform::storedRecordContext(), error)) << error;
+      const Json after = platform::recordFields<B>().toJson(block);
+      if (after[field.name] == defaults[field.name]) continue;
+      moved = true;
+      for (const auto& [name, value] : after.items())
+        if (name != field.name) {
+          EXPECT_EQ(value, defaults[name]) << name << " moved too";
+        }
+      break;
     }
+    EXPECT_TRUE(moved) << "reading another value did not change the field";
   }
-
-  // The read-only visit sees the same members.
-  const B& constBlock = block;
-  std::vector<const char*> constAddresses;
-  visitFields(
-      [&](std::string_view, const auto& field) {
-        constAddresses.push_back(reinterpret_cast<const char*>(&field));
-      },
-      constBlock);
-  EXPECT_EQ(constAddresses, addresses);
 }
 
 TEST(BlockFields, FieldsInDeclarationOrderWithTheirDefaults) {

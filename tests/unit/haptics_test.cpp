@@ -75,7 +75,7 @@ TEST_F(HapticsTest, HeavierPresetsRumbleHarderAndLonger) {
     haptics().impact(impact);
   ASSERT_EQ(asked.size(), 3u);
   for (std::size_t i = 0; i < asked.size(); ++i) {
-    SCOPED_TRACE(hapticImpactNames()[i]);
+    SCOPED_TRACE(enumNames<HapticImpact>()[i]);
     EXPECT_GT(asked[i].highFrequency, 0.0f);
     EXPECT_LE(asked[i].highFrequency, 1.0f);
     EXPECT_LE(asked[i].lowFrequency, 1.0f);

@@ -209,9 +209,7 @@ TEST_F(PersistenceTest, FloatsAreStoredShortAndReadBackToTheSameValue) {
 struct Reading {
   float value = 0.0f;
 };
-template <class V, class R>
-requires std::same_as<std::remove_const_t<R>, Reading>
-void visitFields(V&& v, R& r) { v(std::string_view("value"), r.value); }
+void describe(platform::Schema<Reading>& s) { s.field("value", &Reading::value); }
 
 TEST(FieldJson, FloatsAcrossTheWholeRangeReadBackBitForBit) {
   // A spread of bit patterns: every exponent, many mantissas, both signs.

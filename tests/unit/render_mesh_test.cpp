@@ -30,7 +30,7 @@ TEST(RenderMeshTest, ShapesHaveTheirSizeAndFaceOutwards) {
       {PrimitiveShape::Quad, {1, 1, 0}, false, {0, 0, -1}, 2},
   };
   for (const Case& k : cases) {
-    const std::string name(platform::EnumNames<PrimitiveShape>::get()[static_cast<int>(k.shape)]);
+    const std::string name(platform::enumName(k.shape));
     const Mesh* mesh = platform::primitiveMesh(k.shape);
     ASSERT_NE(mesh, nullptr) << name;
     EXPECT_EQ(mesh, platform::primitiveMesh(k.shape)) << name << " is shared";

@@ -111,7 +111,7 @@ TEST(UiTextLayout, AlignsEachLineAndTheBlockInTheBox) {
   };
   for (const Case& c : cases) {
     const TextLayout layout = laidOut("Fizz", c.align, box);
-    const std::string what(enumNamesOf<TextAlign>()[static_cast<size_t>(c.align)]);
+    const std::string what(enumName(c.align));
     ASSERT_EQ(layout.lines.size(), 1u) << what;
     EXPECT_NEAR(layout.glyphs.front().pen.x, c.left, 1e-3f) << what;
     EXPECT_NEAR(layout.lines[0].baseline, c.baseline, 1e-3f) << what;
@@ -405,7 +405,7 @@ TEST_F(Field, NumericFieldsTakeOnlyWhatMakesANumber) {
         field.pressKey("Home");
       else
         field.type(t);
-    EXPECT_EQ(field.text, c.text) << enumNamesOf<InputContent>()[static_cast<size_t>(c.content)];
+    EXPECT_EQ(field.text, c.text) << enumName(c.content);
   }
 }
 

@@ -1,7 +1,19 @@
 #pragma once
-// How each kind of setting reads from and writes to content JSON. One codec per C++ type, used
-// to load content, to check it before anything is built, and to write it back.
+// One codec per value type: how a value reads from JSON (content files, stored records, script
+// values), how it is written as JSON (content written back, the object report, the driver's
+// dump), and, for the types stored records hold, how it is written into a stored record's text.
+// Content, storage and the headless driver all convert through these and nothing else.
+//
+//   template <> struct FieldCodec<F> {
+//     static bool read(const Json&, F&, const ReadContext&, std::string& error);
+//     static Json write(const F&);
+//     static void store(std::string& out, const F&);  // only types that stored records hold
+//   };
+//
+// A stored record differs from written JSON in three ways: a float is the shortest text that
+// reads back to the same float, an enum is its number, and an object is its name.
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -12,18 +24,14 @@
 #include "platform/content/assets.h"
 #include "platform/content/json_number.h"
 #include "platform/content/json_text.h"
+#include "platform/core/enum_names.h"
+#include "platform/core/float_text.h"
 #include "platform/core/math.h"
 #include "platform/scene/component.h"
 #include "platform/scene/handle.h"
 #include "platform/scene/object.h"
 
 namespace platform {
-
-// Specialize for every enum that settings or operations use:
-//   template <> struct EnumNames<GameState> { static std::span<const std::string_view> get(); };
-// Names are listed in value order, values 0..N-1.
-template <class E>
-struct EnumNames;
 
 // Resolves ids of the file being read. While checking content nothing is built yet, so object()
 // is null and only has() and hasComponent() answer.
@@ -42,8 +50,7 @@ struct ReadContext {
 };
 
 template <class F, class = void>
-struct FieldCodec;  // static bool read(const Json&, F&, const ReadContext&, std::string& error);
-                    // static Json write(const F&);
+struct FieldCodec;
 
 namespace codec_detail {
 inline std::string describe(const Json& j) { return describeJsonValue(j); }
@@ -75,6 +82,7 @@ struct FieldCodec<bool> {
     return true;
   }
   static Json write(bool v) { return Json(v); }
+  static void store(std::string& out, bool v) { out += v ? "true" : "false"; }
 };
 
 namespace codec_detail {
@@ -99,15 +107,28 @@ struct FieldCodec<int> {
     return true;
   }
   static Json write(int v) { return Json(v); }
+  static void store(std::string& out, int v) { out += std::to_string(v); }
 };
 
+namespace codec_detail {
+// Halfway between FLT_MAX and the next power of two: from here on a double rounds to infinity.
+inline constexpr double kFloatOverflow = 0x1.ffffffp127;
+}  // namespace codec_detail
+
+// A number no float can hold does not fit: it would read as infinity, which JSON cannot write.
 template <>
 struct FieldCodec<float> {
   static bool read(const Json& j, float& out, const ReadContext&, std::string& error) {
+    if (j.is_number_float() && !(std::fabs(j.get<double>()) < codec_detail::kFloatOverflow))
+      return codec_detail::fail(error, "a number a float can hold", j);
     if (!jsonToFloat(j, out)) return codec_detail::fail(error, "a number", j);
     return true;
   }
   static Json write(float v) { return floatToJson(v); }
+  // Infinities and NaN are stored as null, which reads back as "keep the field as it was".
+  static void store(std::string& out, float v) {
+    out += std::isfinite(v) ? shortestText(v) : "null";
+  }
 };
 
 template <>
@@ -118,6 +139,7 @@ struct FieldCodec<std::string> {
     return true;
   }
   static Json write(const std::string& v) { return Json(v); }
+  static void store(std::string& out, const std::string& v) { out += Json(v).dump(); }
 };
 
 template <>
@@ -134,6 +156,13 @@ struct FieldCodec<Vec3> {
     return codec_detail::readFloats<Vec3, 3>(j, out, error, "[x, y, z]");
   }
   static Json write(const Vec3& v) { return codec_detail::writeFloats<Vec3, 3>(v); }
+  static void store(std::string& out, const Vec3& v) {
+    for (int i = 0; i < 3; ++i) {
+      out += i ? ',' : '[';
+      FieldCodec<float>::store(out, v[i]);
+    }
+    out += ']';
+  }
 };
 
 // Colours are [r, g, b] or [r, g, b, a], each 0..1; alpha defaults to 1.
@@ -158,23 +187,19 @@ struct FieldCodec<Quat> {
   static Json write(const Quat& q) { return FieldCodec<Vec3>::write(toEulerDegrees(q)); }
 };
 
-template <class E>
-std::span<const std::string_view> enumNamesOf() {
-  return EnumNames<E>::get();
-}
-
-// Enums by name (or by value, as stored records hold them).
+// Enums are written by name and read by name or by number (as stored records hold them); a
+// number without a name does not fit, since values index tables throughout the game.
 template <class E>
 struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
   static bool read(const Json& j, E& out, const ReadContext&, std::string& error) {
-    const auto names = enumNamesOf<E>();
+    const auto names = enumNames<E>();
     if (j.is_string()) {
-      for (size_t i = 0; i < names.size(); ++i)
-        if (names[i] == j.get<std::string>()) {
-          out = static_cast<E>(i);
-          return true;
-        }
+      if (const auto named = parseEnum<E>(j.get<std::string>())) {
+        out = *named;
+        return true;
+      }
     } else if (j.is_number_integer()) {
+      // Past INT64_MAX a number wraps to a negative one here, which is refused too.
       const auto v = j.get<std::int64_t>();
       if (v >= 0 && v < static_cast<std::int64_t>(names.size())) {
         out = static_cast<E>(v);
@@ -186,10 +211,10 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
     return codec_detail::fail(error, expected, j);
   }
   static Json write(E v) {
-    const auto names = enumNamesOf<E>();
-    const auto i = static_cast<size_t>(v);
-    return i < names.size() ? Json(std::string(names[i])) : Json(static_cast<int>(v));
+    const std::string_view name = enumName(v);
+    return name.empty() ? Json(static_cast<std::int64_t>(v)) : Json(std::string(name));
   }
+  static void store(std::string& out, E v) { out += std::to_string(static_cast<std::int64_t>(v)); }
 };
 
 template <class X>
@@ -213,6 +238,18 @@ struct FieldCodec<std::vector<X>> {
     Json out = Json::array();
     for (const auto& x : v) out.push_back(FieldCodec<X>::write(static_cast<const X&>(x)));
     return out;
+  }
+  static void store(std::string& out, const std::vector<X>& v) requires
+      requires(std::string& o, const X& x) {
+    FieldCodec<X>::store(o, x);
+  }
+  {
+    out += '[';
+    for (size_t i = 0; i < v.size(); ++i) {
+      if (i) out += ',';
+      FieldCodec<X>::store(out, static_cast<const X&>(v[i]));
+    }
+    out += ']';
   }
 };
 
@@ -266,6 +303,10 @@ struct FieldCodec<ObjectRef> {
     return true;
   }
   static Json write(const ObjectRef& v) { return codec_detail::writeId(v.get()); }
+  // Objects do not outlive the run: a stored record keeps only the name.
+  static void store(std::string& out, const ObjectRef& v) {
+    out += v ? Json(v->name()).dump() : "null";
+  }
 };
 
 template <>

@@ -5,22 +5,10 @@
 
 namespace platform {
 
-const SettingField* ComponentSchema::field(std::string_view name) const {
-  for (const auto& f : fields)
-    if (f.name == name) return &f;
-  return nullptr;
-}
-
 const Operation* ComponentSchema::operation(std::string_view name) const {
   for (const auto& op : operations)
     if (op.name == name) return &op;
   return nullptr;
-}
-
-Json ComponentSchema::toJson(const Component& c) const {
-  Json out = Json::object();
-  for (const auto& f : fields) out[f.name] = f.write(c);
-  return out;
 }
 
 namespace {

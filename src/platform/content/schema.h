@@ -1,9 +1,12 @@
 #pragma once
-// What content and tools may see of a component type: its settings (authored, loaded and written
-// back), its public state (shown by inspection), and its operations (what controls may call).
-// Written once per type in a static `describe(Schema<T>&)`.
+// What content, storage and tools may see of a type's fields, written once per type in a
+// `describe(Schema<T>&)`. A component type (a static `describe`) has settings (authored, loaded
+// and written back), public state (shown by inspection) and operations (what controls may call).
+// A plain record, such as a shared data block, has fields (a free `describe` beside it), which
+// its stored text and the headless driver read and write.
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -21,12 +24,17 @@ struct Operation {
   std::function<void(Component&, const Argument&)> invoke;
 };
 
-struct SettingField {
+// One field of a Record, converted by its value type's codec.
+template <class Record>
+struct FieldOf {
   std::string name;
-  bool authored = true;  // false: public state, not read from content
-  std::function<bool(const Json&, Component&, const ReadContext&, std::string&)> read;
+  bool authored = true;      // false: public state, not read from content
+  bool wholeNumber = false;  // a 32-bit integer
+  std::function<bool(const Json&, Record&, const ReadContext&, std::string&)> read;
   std::function<bool(const Json&, const ReadContext&, std::string&)> check;
-  std::function<Json(const Component&)> write;
+  std::function<Json(const Record&)> write;
+  // Appends the value as a stored record holds it; empty for types no record stores.
+  std::function<void(std::string&, const Record&)> store;
 };
 
 // A rule over a whole component entry of content, such as a list that must not be empty; a
@@ -37,47 +45,72 @@ struct EntryRule {
   std::function<bool(const Json& entry)> holds;
 };
 
-struct ComponentSchema {
-  std::vector<SettingField> fields;
+template <class Record>
+struct FieldList {
+  std::vector<FieldOf<Record>> fields;
+
+  const FieldOf<Record>* field(std::string_view name) const {
+    for (const auto& f : fields)
+      if (f.name == name) return &f;
+    return nullptr;
+  }
+  // Every field under its name.
+  Json toJson(const Record& r) const {
+    Json out = Json::object();
+    for (const auto& f : fields) out[f.name] = f.write(r);
+    return out;
+  }
+};
+
+using SettingField = FieldOf<Component>;
+
+struct ComponentSchema : FieldList<Component> {
   std::vector<Operation> operations;
   std::vector<EntryRule> rules;
-  const SettingField* field(std::string_view name) const;
   const Operation* operation(std::string_view name) const;
-  // Every setting and every piece of public state, under their names.
-  Json toJson(const Component& c) const;
 };
 
 template <class T>
 class Schema {
+  static constexpr bool kComponent = std::is_base_of_v<Component, T>;
+  // What the fields are converted on: any component, or the record itself.
+  using Record = std::conditional_t<kComponent, Component, T>;
+  using Out = std::conditional_t<kComponent, ComponentSchema, FieldList<T>>;
+
  public:
-  explicit Schema(ComponentSchema& out) : out_(out) {}
+  explicit Schema(Out& out) : out_(out) {}
 
   template <class F>
-  void setting(std::string name, F T::*member) {
+  void setting(std::string name, F T::*member) requires kComponent {
     add(std::move(name), member, true);
   }
   template <class F>
-  void state(std::string name, F T::*member) {
+  void state(std::string name, F T::*member) requires kComponent {
+    add(std::move(name), member, false);
+  }
+  template <class F>
+  void field(std::string name, F T::*member) requires(!kComponent) {
     add(std::move(name), member, false);
   }
 
-  void rule(std::string field, std::string problem, std::function<bool(const Json&)> holds) {
+  void rule(std::string field, std::string problem,
+            std::function<bool(const Json&)> holds) requires kComponent {
     out_.rules.push_back({std::move(field), std::move(problem), std::move(holds)});
   }
 
   // A result is dropped: a control has nowhere to put it.
   template <class R>
-  void operation(std::string name, R (T::*method)()) {
+  void operation(std::string name, R (T::*method)()) requires kComponent {
     out_.operations.push_back(
         {std::move(name), ArgumentKind::None, {}, [method](Component& c, const Argument&) {
            (static_cast<T&>(c).*method)();
          }});
   }
   template <class A>
-  void operation(std::string name, void (T::*method)(A)) {
+  void operation(std::string name, void (T::*method)(A)) requires kComponent {
     using Arg = std::remove_cvref_t<A>;
     Operation op{std::move(name), kindOf<Arg>(), {}, {}};
-    if constexpr (std::is_enum_v<Arg>) op.enumNames = enumNamesOf<Arg>();
+    if constexpr (std::is_enum_v<Arg>) op.enumNames = enumNames<Arg>();
     op.invoke = [method](Component& c, const Argument& a) {
       T& self = static_cast<T&>(c);
       if constexpr (std::is_enum_v<Arg>)
@@ -113,24 +146,41 @@ class Schema {
 
   template <class F>
   void add(std::string name, F T::*member, bool authored) {
-    SettingField f;
+    FieldOf<Record> f;
     f.name = std::move(name);
     f.authored = authored;
-    f.read = [member](const Json& j, Component& c, const ReadContext& ctx, std::string& error) {
-      return FieldCodec<F>::read(j, static_cast<T&>(c).*member, ctx, error);
+    f.wholeNumber = std::is_same_v<F, int>;
+    f.read = [member](const Json& j, Record& r, const ReadContext& ctx, std::string& error) {
+      return FieldCodec<F>::read(j, static_cast<T&>(r).*member, ctx, error);
     };
     f.check = [](const Json& j, const ReadContext& ctx, std::string& error) {
       F scratch{};
       return FieldCodec<F>::read(j, scratch, ctx, error);
     };
-    f.write = [member](const Component& c) {
-      return FieldCodec<F>::write(static_cast<const T&>(c).*member);
+    f.write = [member](const Record& r) {
+      return FieldCodec<F>::write(static_cast<const T&>(r).*member);
     };
+    if constexpr (requires(std::string & out, const F& v) { FieldCodec<F>::store(out, v); })
+      f.store = [member](std::string& out, const Record& r) {
+        FieldCodec<F>::store(out, static_cast<const T&>(r).*member);
+      };
     out_.fields.push_back(std::move(f));
   }
 
-  ComponentSchema& out_;
+  Out& out_;
 };
+
+// The fields of a plain record, from the `describe(Schema<T>&)` found beside it; built once.
+template <class T>
+const FieldList<T>& recordFields() {
+  static const FieldList<T> fields = [] {
+    FieldList<T> out;
+    Schema<T> schema(out);
+    describe(schema);
+    return out;
+  }();
+  return fields;
+}
 
 // Reading an operation's argument from content (a JSON value) or from a script (a word).
 bool argumentFromJson(const Operation& op, const Json& j, const ReadContext& ctx, Argument& out,

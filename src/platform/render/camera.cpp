@@ -10,11 +10,6 @@
 
 namespace platform {
 
-std::span<const std::string_view> EnumNames<CameraBackground>::get() {
-  static constexpr std::string_view names[] = {"Color", "Sky"};
-  return names;
-}
-
 namespace {
 ActiveList<Camera>& activeCameras() {
   static ActiveList<Camera> list;

@@ -14,7 +14,7 @@ enum class CameraBackground { Color, Sky };
 
 template <>
 struct EnumNames<CameraBackground> {
-  static std::span<const std::string_view> get();
+  static constexpr std::array<std::string_view, 2> names{"Color", "Sky"};
 };
 
 class Camera : public Component {

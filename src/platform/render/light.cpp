@@ -4,11 +4,6 @@
 
 namespace platform {
 
-std::span<const std::string_view> EnumNames<LightKind>::get() {
-  static constexpr std::string_view names[] = {"Directional", "Point"};
-  return names;
-}
-
 namespace {
 ActiveList<Light>& activeLights() {
   static ActiveList<Light> list;

@@ -16,7 +16,7 @@ enum class LightKind { Directional, Point };
 
 template <>
 struct EnumNames<LightKind> {
-  static std::span<const std::string_view> get();
+  static constexpr std::array<std::string_view, 2> names{"Directional", "Point"};
 };
 
 class Light : public Component {

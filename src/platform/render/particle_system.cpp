@@ -10,16 +10,6 @@
 
 namespace platform {
 
-std::span<const std::string_view> EnumNames<ParticleShape>::get() {
-  static constexpr std::string_view names[] = {"Cone", "Sphere"};
-  return names;
-}
-
-std::span<const std::string_view> EnumNames<ParticleLook>::get() {
-  static constexpr std::string_view names[] = {"Soft", "Dot", "Square"};
-  return names;
-}
-
 namespace {
 ActiveList<ParticleSystem>& activeSystems() {
   static ActiveList<ParticleSystem> list;

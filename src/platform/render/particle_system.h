@@ -24,11 +24,11 @@ enum class ParticleLook { Soft, Dot, Square };
 
 template <>
 struct EnumNames<ParticleShape> {
-  static std::span<const std::string_view> get();
+  static constexpr std::array<std::string_view, 2> names{"Cone", "Sphere"};
 };
 template <>
 struct EnumNames<ParticleLook> {
-  static std::span<const std::string_view> get();
+  static constexpr std::array<std::string_view, 3> names{"Soft", "Dot", "Square"};
 };
 
 // One particle as drawn this frame.

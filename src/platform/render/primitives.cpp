@@ -8,12 +8,6 @@
 
 namespace platform {
 
-std::span<const std::string_view> EnumNames<PrimitiveShape>::get() {
-  static constexpr std::string_view names[] = {"None", "Box",     "Sphere", "Cylinder",
-                                               "Cone", "Capsule", "Plane",  "Quad"};
-  return names;
-}
-
 namespace {
 
 constexpr float kSmallSphereBelowPixels = 16.0f;

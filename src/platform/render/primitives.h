@@ -16,7 +16,8 @@ enum class PrimitiveShape { None, Box, Sphere, Cylinder, Cone, Capsule, Plane, Q
 
 template <>
 struct EnumNames<PrimitiveShape> {
-  static std::span<const std::string_view> get();
+  static constexpr std::array<std::string_view, 8> names{"None", "Box",     "Sphere", "Cylinder",
+                                                         "Cone", "Capsule", "Plane",  "Quad"};
 };
 
 // Built on first use, shared by every renderer, kept for the run; None has no mesh (null).

@@ -4,15 +4,6 @@
 
 namespace platform {
 
-std::span<const std::string_view> hapticImpactNames() {
-  static constexpr std::string_view names[] = {"Light", "Medium", "Heavy"};
-  return names;
-}
-
-std::string_view hapticImpactName(HapticImpact impact) {
-  return hapticImpactNames()[static_cast<std::size_t>(impact)];
-}
-
 Rumble rumbleOf(HapticImpact impact) {
   // Short enough to read as a tap, not a buzz; the heavier presets bring in the heavy motor.
   switch (impact) {

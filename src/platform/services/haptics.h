@@ -3,16 +3,17 @@
 // the desktop a game controller, when one is attached (the window service provides it); headless
 // runs have none. Every request is recorded for the headless driver, felt or not.
 #include <memory>
-#include <span>
-#include <string_view>
 #include <vector>
+
+#include "platform/core/enum_names.h"
 
 namespace platform {
 
 enum class HapticImpact { Light, Medium, Heavy };
-// In value order: element i names value i.
-std::span<const std::string_view> hapticImpactNames();
-std::string_view hapticImpactName(HapticImpact impact);
+template <>
+struct EnumNames<HapticImpact> {
+  static constexpr std::array<std::string_view, 3> names{"Light", "Medium", "Heavy"};
+};
 
 // Motor strengths 0..1 and how long they run.
 struct Rumble {

@@ -7,11 +7,6 @@
 
 namespace platform {
 
-template <>
-struct EnumNames<HapticImpact> {
-  static std::span<const std::string_view> get() { return hapticImpactNames(); }
-};
-
 class HapticFeedback : public Component {
  public:
   static void describe(Schema<HapticFeedback>& s);

@@ -1,87 +1,49 @@
 #pragma once
-// The JSON text of a record's public fields, as the store keeps it: members named as the fields,
-// in declaration order, nothing else, no spaces. A record type describes its fields with an
-// ADL-found `visitFields(visitor, record)` calling `visitor(name, field)` for each.
-#include <cstdint>
+// The JSON text of a record's fields, as the store keeps it: members named as the fields, in
+// declaration order, nothing else, no spaces, each value as its codec stores it. The record's
+// fields are those its `describe(Schema<T>&)` gives (see content/schema.h).
 #include <optional>
 #include <string>
 #include <string_view>
-#include <type_traits>
-#include <vector>
 
-#include "platform/content/json_number.h"
 #include "platform/content/json_text.h"
-#include "platform/core/math.h"
-#include "platform/scene/handle.h"
+#include "platform/content/schema.h"
 
 namespace platform {
 
-namespace field_json {
-
-// Each write appends the field's JSON text. Floats are written as the shortest text that reads
-// back to the same 32-bit value (shortestText).
-void write(std::string& out, bool v);
-void write(std::string& out, std::int32_t v);
-void write(std::string& out, float v);
-template <class E>
-requires std::is_enum_v<E>
-void write(std::string& out, E v) { write(out, static_cast<std::int32_t>(v)); }
-void write(std::string& out, const Vec3& v);
-void write(std::string& out, const std::vector<bool>& flags);
-// Scene objects do not outlive the run: a reference is written as its object's name.
-void write(std::string& out, const std::vector<ObjectRef>& objects);
-// A member's name and its colon.
-void writeName(std::string& out, std::string_view name);
-
-// Each read leaves the field alone and returns false when the member does not fit it.
-bool read(const Json& j, bool& out);
-bool read(const Json& j, std::int32_t& out);
-bool read(const Json& j, float& out);
-template <class E>
-requires std::is_enum_v<E>
-bool read(const Json& j, E& out) {
-  std::int32_t v = 0;
-  if (!read(j, v)) return false;
-  out = static_cast<E>(v);
-  return true;
-}
-bool read(const Json& j, Vec3& out);
-bool read(const Json& j, std::vector<bool>& out);
-bool read(const Json& j, std::vector<ObjectRef>& out);  // never read back
-
-}  // namespace field_json
+// Stored records name no content objects or assets: references in them are never read back.
+ReadContext storedRecordContext();
 
 template <class T>
 std::string fieldsToJson(const T& record) {
   std::string out = "{";
-  visitFields(
-      [&](std::string_view name, const auto& field) {
-        if (out.size() > 1) out += ',';
-        field_json::writeName(out, name);
-        field_json::write(out, field);
-      },
-      record);
+  for (const FieldOf<T>& field : recordFields<T>().fields) {
+    if (out.size() > 1) out += ',';
+    out += Json(field.name).dump();
+    out += ':';
+    field.store(out, record);
+  }
   return out + "}";
 }
 
 // Applies the members of a stored JSON object to `record` in place: members present overwrite,
 // absent ones and unknown ones change nothing, lists take the stored length. Returns false when
-// the value is not an object or some member has the wrong type (every member that fits is still
-// applied); `problem` then says what.
+// the value is not an object or some member does not fit its field (every member that fits is
+// still applied); `problem` then says what.
 template <class T>
 bool fieldsFromJsonValue(const Json& j, T& record, std::string& problem) {
   if (!j.is_object()) {
     problem = "not a JSON object";
     return false;
   }
-  visitFields(
-      [&](std::string_view name, auto& field) {
-        const auto member = j.find(std::string(name));
-        if (member == j.end()) return;
-        if (!field_json::read(*member, field) && problem.empty())
-          problem = "member \"" + std::string(name) + "\" has the wrong type";
-      },
-      record);
+  const ReadContext context = storedRecordContext();
+  for (const FieldOf<T>& field : recordFields<T>().fields) {
+    const auto member = j.find(field.name);
+    if (member == j.end()) continue;
+    std::string error;
+    if (!field.read(*member, record, context, error) && problem.empty())
+      problem = "member \"" + field.name + "\": " + error;
+  }
   return problem.empty();
 }
 

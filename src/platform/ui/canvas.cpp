@@ -10,16 +10,6 @@
 
 namespace platform {
 
-std::span<const std::string_view> EnumNames<CanvasMode>::get() {
-  static constexpr std::string_view names[] = {"Screen", "World"};
-  return names;
-}
-
-std::span<const std::string_view> EnumNames<CanvasScaleMode>::get() {
-  static constexpr std::string_view names[] = {"Match", "Fit"};
-  return names;
-}
-
 float canvasScaleFor(Vec2 screen, Vec2 reference, float match) {
   if (reference.x <= 0.0f || reference.y <= 0.0f || screen.x <= 0.0f || screen.y <= 0.0f)
     return 1.0f;

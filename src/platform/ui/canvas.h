@@ -26,13 +26,13 @@ class Camera;
 enum class CanvasMode { Screen, World };
 template <>
 struct EnumNames<CanvasMode> {
-  static std::span<const std::string_view> get();
+  static constexpr std::array<std::string_view, 2> names{"Screen", "World"};
 };
 
 enum class CanvasScaleMode { Match, Fit };
 template <>
 struct EnumNames<CanvasScaleMode> {
-  static std::span<const std::string_view> get();
+  static constexpr std::array<std::string_view, 2> names{"Match", "Fit"};
 };
 
 // How a screen canvas's units map to pixels: 2 ^ lerp(log2(w / refW), log2(h / refH), match).

@@ -8,16 +8,6 @@
 
 namespace platform {
 
-std::span<const std::string_view> EnumNames<FillMethod>::get() {
-  static constexpr std::string_view names[] = {"Whole", "Horizontal", "Vertical", "Radial"};
-  return names;
-}
-
-std::span<const std::string_view> EnumNames<FillOrigin>::get() {
-  static constexpr std::string_view names[] = {"Left", "Right", "Bottom", "Top"};
-  return names;
-}
-
 namespace {
 
 constexpr float kTurn = 2.0f * kPi;

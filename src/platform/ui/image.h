@@ -16,11 +16,12 @@ enum class FillMethod { Whole, Horizontal, Vertical, Radial };
 enum class FillOrigin { Left, Right, Bottom, Top };
 template <>
 struct EnumNames<FillMethod> {
-  static std::span<const std::string_view> get();
+  static constexpr std::array<std::string_view, 4> names{"Whole", "Horizontal", "Vertical",
+                                                         "Radial"};
 };
 template <>
 struct EnumNames<FillOrigin> {
-  static std::span<const std::string_view> get();
+  static constexpr std::array<std::string_view, 4> names{"Left", "Right", "Bottom", "Top"};
 };
 
 struct ImageFill {

@@ -10,11 +10,6 @@
 
 namespace platform {
 
-std::span<const std::string_view> EnumNames<InputContent>::get() {
-  static constexpr std::string_view names[] = {"Standard", "Integer", "Decimal"};
-  return names;
-}
-
 namespace {
 
 double now() { return FrameLoop::exists() ? time().unscaledTime : 0.0; }

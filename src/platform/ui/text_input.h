@@ -22,7 +22,7 @@ namespace platform {
 enum class InputContent { Standard, Integer, Decimal };
 template <>
 struct EnumNames<InputContent> {
-  static std::span<const std::string_view> get();
+  static constexpr std::array<std::string_view, 3> names{"Standard", "Integer", "Decimal"};
 };
 
 class TextInput : public Control {

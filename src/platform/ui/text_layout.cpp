@@ -5,13 +5,6 @@
 
 namespace platform {
 
-std::span<const std::string_view> EnumNames<TextAlign>::get() {
-  static constexpr std::string_view names[] = {"UpperLeft", "Upper",  "UpperRight",
-                                               "Left",      "Center", "Right",
-                                               "LowerLeft", "Lower",  "LowerRight"};
-  return names;
-}
-
 namespace {
 
 bool isBreakingSpace(char32_t c) { return c == U' ' || c == U'\t'; }

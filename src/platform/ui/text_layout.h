@@ -27,7 +27,9 @@ enum class TextAlign {
 };
 template <>
 struct EnumNames<TextAlign> {
-  static std::span<const std::string_view> get();
+  static constexpr std::array<std::string_view, 9> names{"UpperLeft", "Upper",  "UpperRight",
+                                                         "Left",      "Center", "Right",
+                                                         "LowerLeft", "Lower",  "LowerRight"};
 };
 
 struct TextStyle {
