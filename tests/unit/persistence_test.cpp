@@ -352,6 +352,25 @@ TEST_F(PersistenceTest, AnUnreadableRecordKeepsWhatItCannotGive) {
   }
 }
 
+// A skin value indexes the owned flags and the colour tables, so a stored number that names no
+// skin must not reach the block: the field keeps its value and the record's other members apply.
+TEST_F(PersistenceTest, AStoredSkinThatIsNoSkinKeepsTheField) {
+  for (std::string_view text :
+       {R"({"enabledMint":10,"MintLvl":3})", R"({"enabledMint":-1,"MintLvl":3})",
+        R"({"enabledMint":"Pepsi","MintLvl":3})"}) {
+    SCOPED_TRACE(text);
+    store("CoinData", text);
+    CoinData coins = richCoins();
+    SavePersistence::LoadDataObject(coins);
+    CoinData expected = richCoins();
+    expected.MintLvl = 3;
+    EXPECT_EQ(platform::fieldsToJson(coins), platform::fieldsToJson(expected));
+    const std::vector<std::string> errors = takeErrorLines();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("enabledMint"), std::string::npos) << errors[0];
+  }
+}
+
 // ---- the data manager -----------------------------------------------------------------------
 
 TEST_F(PersistenceTest, FirstStartOwnsOnlyTheDefaultSkinsAndWritesNothing) {

@@ -52,18 +52,33 @@ struct ReadContext {
 template <class F, class = void>
 struct FieldCodec;
 
+// The types a stored record can hold.
+template <class F>
+concept Storable = requires(std::string& out, const F& v) {
+  FieldCodec<F>::store(out, v);
+};
+
 namespace codec_detail {
 inline std::string describe(const Json& j) { return describeJsonValue(j); }
 inline bool fail(std::string& error, const std::string& expected, const Json& j) {
   error = "expected " + expected + ", got " + describe(j);
   return false;
 }
+// Halfway between FLT_MAX and the next power of two: from here on a double rounds to infinity.
+inline constexpr double kFloatOverflow = 0x1.ffffffp127;
+// A number no float can hold does not fit: it would read as infinity, which JSON cannot write.
+inline bool readFloat(const Json& j, float& out) {
+  if (j.is_number_float() && !(std::fabs(j.get<double>()) < kFloatOverflow)) return false;
+  return jsonToFloat(j, out);
+}
 template <class V, int N>
 bool readFloats(const Json& j, V& out, std::string& error, const char* what, int minCount = N) {
   if (!j.is_array() || static_cast<int>(j.size()) < minCount || static_cast<int>(j.size()) > N)
     return fail(error, what, j);
+  V read = out;  // a list that fails part way leaves the value whole
   for (int i = 0; i < static_cast<int>(j.size()); ++i)
-    if (!jsonToFloat(j[static_cast<size_t>(i)], out[i])) return fail(error, what, j);
+    if (!readFloat(j[static_cast<size_t>(i)], read[i])) return fail(error, what, j);
+  out = read;
   return true;
 }
 template <class V, int N>
@@ -110,18 +125,12 @@ struct FieldCodec<int> {
   static void store(std::string& out, int v) { out += std::to_string(v); }
 };
 
-namespace codec_detail {
-// Halfway between FLT_MAX and the next power of two: from here on a double rounds to infinity.
-inline constexpr double kFloatOverflow = 0x1.ffffffp127;
-}  // namespace codec_detail
-
-// A number no float can hold does not fit: it would read as infinity, which JSON cannot write.
 template <>
 struct FieldCodec<float> {
   static bool read(const Json& j, float& out, const ReadContext&, std::string& error) {
-    if (j.is_number_float() && !(std::fabs(j.get<double>()) < codec_detail::kFloatOverflow))
+    if (!j.is_number()) return codec_detail::fail(error, "a number", j);
+    if (!codec_detail::readFloat(j, out))
       return codec_detail::fail(error, "a number a float can hold", j);
-    if (!jsonToFloat(j, out)) return codec_detail::fail(error, "a number", j);
     return true;
   }
   static Json write(float v) { return floatToJson(v); }
@@ -169,8 +178,12 @@ struct FieldCodec<Vec3> {
 template <>
 struct FieldCodec<Color> {
   static bool read(const Json& j, Color& out, const ReadContext&, std::string& error) {
-    out.a = 1.0f;
-    return codec_detail::readFloats<Color, 4>(j, out, error, "[r, g, b] or [r, g, b, a]", 3);
+    Color read = out;
+    read.a = 1.0f;
+    if (!codec_detail::readFloats<Color, 4>(j, read, error, "[r, g, b] or [r, g, b, a]", 3))
+      return false;
+    out = read;
+    return true;
   }
   static Json write(const Color& v) { return codec_detail::writeFloats<Color, 4>(v); }
 };
@@ -239,11 +252,7 @@ struct FieldCodec<std::vector<X>> {
     for (const auto& x : v) out.push_back(FieldCodec<X>::write(static_cast<const X&>(x)));
     return out;
   }
-  static void store(std::string& out, const std::vector<X>& v) requires
-      requires(std::string& o, const X& x) {
-    FieldCodec<X>::store(o, x);
-  }
-  {
+  static void store(std::string& out, const std::vector<X>& v) requires Storable<X> {
     out += '[';
     for (size_t i = 0; i < v.size(); ++i) {
       if (i) out += ',';

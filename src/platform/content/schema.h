@@ -33,7 +33,7 @@ struct FieldOf {
   std::function<bool(const Json&, Record&, const ReadContext&, std::string&)> read;
   std::function<bool(const Json&, const ReadContext&, std::string&)> check;
   std::function<Json(const Record&)> write;
-  // Appends the value as a stored record holds it; empty for types no record stores.
+  // Appends the value as a stored record holds it (plain records only).
   std::function<void(std::string&, const Record&)> store;
 };
 
@@ -160,10 +160,12 @@ class Schema {
     f.write = [member](const Record& r) {
       return FieldCodec<F>::write(static_cast<const T&>(r).*member);
     };
-    if constexpr (requires(std::string & out, const F& v) { FieldCodec<F>::store(out, v); })
+    if constexpr (!kComponent) {
+      static_assert(Storable<F>, "a record's fields must be of types a stored record can hold");
       f.store = [member](std::string& out, const Record& r) {
         FieldCodec<F>::store(out, static_cast<const T&>(r).*member);
       };
+    }
     out_.fields.push_back(std::move(f));
   }
 
