@@ -5,17 +5,6 @@
 #include "platform/scene/node.h"
 #include "platform/scene/object.h"
 
-namespace platform {
-std::span<const std::string_view> EnumNames<fizzrun::PickupBehavior::PartMode>::get() {
-  static constexpr std::string_view names[] = {"Multiply", "Add", "Divide"};
-  return names;
-}
-std::span<const std::string_view> EnumNames<fizzrun::PickupBehavior::PartNum>::get() {
-  static constexpr std::string_view names[] = {"First", "Second"};
-  return names;
-}
-}  // namespace platform
-
 namespace fizzrun {
 namespace {
 // The panels' texts are written a moment after the gate starts.

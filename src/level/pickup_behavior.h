@@ -65,10 +65,10 @@ class PickupBehavior : public platform::Component {
 namespace platform {
 template <>
 struct EnumNames<fizzrun::PickupBehavior::PartMode> {
-  static std::span<const std::string_view> get();
+  static constexpr std::array<std::string_view, 3> names{"Multiply", "Add", "Divide"};
 };
 template <>
 struct EnumNames<fizzrun::PickupBehavior::PartNum> {
-  static std::span<const std::string_view> get();
+  static constexpr std::array<std::string_view, 2> names{"First", "Second"};
 };
 }  // namespace platform
