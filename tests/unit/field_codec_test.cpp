@@ -97,7 +97,7 @@ TEST(FieldCodec, ReadingRefusesWhatDoesNotFitAndLeavesTheValueAlone) {
   }
   EXPECT_EQ(error, "expected a number, got true");
   EXPECT_FALSE(FieldCodec<float>::read(Json(1e39), f, ctx, error));
-  EXPECT_EQ(error, "expected a number a float can hold, got 1e+39");
+  EXPECT_EQ(error, "expected a number, got 1e+39");
   // The largest float, as written, is a little above FLT_MAX and still reads back.
   ASSERT_TRUE(FieldCodec<float>::read(Json(3.4028235e38), f, ctx, error)) << error;
   EXPECT_EQ(f, std::numeric_limits<float>::max());

@@ -64,21 +64,14 @@ inline bool fail(std::string& error, const std::string& expected, const Json& j)
   error = "expected " + expected + ", got " + describe(j);
   return false;
 }
-// Halfway between FLT_MAX and the next power of two: from here on a double rounds to infinity.
-inline constexpr double kFloatOverflow = 0x1.ffffffp127;
-// A number no float can hold does not fit: it would read as infinity, which JSON cannot write.
-inline bool readFloat(const Json& j, float& out) {
-  if (j.is_number_float() && !(std::fabs(j.get<double>()) < kFloatOverflow)) return false;
-  return jsonToFloat(j, out);
-}
 template <class V, int N>
 bool readFloats(const Json& j, V& out, std::string& error, const char* what, int minCount = N) {
   if (!j.is_array() || static_cast<int>(j.size()) < minCount || static_cast<int>(j.size()) > N)
     return fail(error, what, j);
-  V read = out;  // a list that fails part way leaves the value whole
+  float read[N];  // a list that fails part way leaves the value whole
   for (int i = 0; i < static_cast<int>(j.size()); ++i)
-    if (!readFloat(j[static_cast<size_t>(i)], read[i])) return fail(error, what, j);
-  out = read;
+    if (!jsonToFloat(j[static_cast<size_t>(i)], read[i])) return fail(error, what, j);
+  for (int i = 0; i < static_cast<int>(j.size()); ++i) out[i] = read[i];
   return true;
 }
 template <class V, int N>
@@ -128,9 +121,7 @@ struct FieldCodec<int> {
 template <>
 struct FieldCodec<float> {
   static bool read(const Json& j, float& out, const ReadContext&, std::string& error) {
-    if (!j.is_number()) return codec_detail::fail(error, "a number", j);
-    if (!codec_detail::readFloat(j, out))
-      return codec_detail::fail(error, "a number a float can hold", j);
+    if (!jsonToFloat(j, out)) return codec_detail::fail(error, "a number", j);
     return true;
   }
   static Json write(float v) { return floatToJson(v); }
