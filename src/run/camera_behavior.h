@@ -3,7 +3,6 @@
 // (sideways only a little), moves to the jump view when the jump starts and to the bomb view,
 // with the score board, when the detonation starts. The main menu restores its rotation.
 #include "data/data.h"
-#include "data/enum_names.h"
 #include "data/game_data_types.h"
 #include "platform/content/schema.h"
 #include "platform/core/math.h"
