@@ -4,7 +4,6 @@
 #include <cmath>
 #include <string>
 
-#include "data/enum_names.h"
 #include "data/save_persistence.h"
 #include "flow/game_state_manager.h"
 #include "platform/core/log.h"
