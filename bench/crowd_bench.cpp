@@ -42,6 +42,8 @@ constexpr float kGateSpacing = 4.7f;
 // The crowd deploys in the frame after the count changes; after half a second every jitter has
 // begun and the pulse of its arrival is over.
 constexpr int kSettleFrames = 30;
+// More than the opening from the dispenser takes.
+constexpr int kOpeningFrames = 600;
 
 struct CrowdRun {
   double triggerSeconds = 0.0;
@@ -67,7 +69,11 @@ struct CrowdRun {
       if (auto* gate = o.getComponent<fizzrun::PickupBehavior>())
         gate->hasPickupbeenPickedup = true;
     });
-    game.loop->runFrame(kFrame);
+    // The opening tips the player out of the dispenser into the menu, where a run starts.
+    for (int i = 0; i < kOpeningFrames && data.GameStateData().currentState !=
+                                              fizzrun::GameDataTypes::GameState::MainMenu;
+         ++i)
+      game.loop->runFrame(kFrame);
     data.GameStateData().currentState = fizzrun::GameDataTypes::GameState::Gameplay;
     data.PlayerData().playerBalls = followers + 1;
     for (int i = 0; i < kSettleFrames; ++i) game.loop->runFrame(kFrame);

@@ -20,6 +20,8 @@
 #include "run/fizz_color_data.h"
 #include "run/follower_behavior.h"
 #include "run/goal_multiplier_trigger.h"
+#include "run/mint_droppers_behavior.h"
+#include "run/pellix_behavior.h"
 #include "run/player_behavior.h"
 #include "run/player_controller.h"
 #include "run/slotgenertator.h"
@@ -44,6 +46,8 @@ void registerGameComponents() {
   r.add<GoalMultiplierTrigger>("GoalMultiplierTrigger");
   r.add<LevelBehvaior>("LevelBehvaior");
   r.add<LevelManager>("LevelManager");
+  r.add<MintDroppersBehavior>("MintDroppersBehavior");
+  r.add<PellixBehavior>("PellixBehavior");
   r.add<PickupBehavior>("PickupBehavior");
   r.add<PickupTriggerBehavior>("PickupTriggerBehavior");
   r.add<PlayerBehavior>("PlayerBehavior");

@@ -3,6 +3,7 @@
 #include "platform/scene/object.h"
 #include "platform/scene/scene.h"
 #include "platform/services/haptics.h"
+#include "run/mint_droppers_behavior.h"
 
 namespace fizzrun {
 
@@ -63,7 +64,9 @@ void GameStateManager::onDestroy() {
 
 void GameStateManager::SetState(GameState state) {
   data.GameStateData().currentState = state;
-  // With the state None the candy droppers drop again; they come with the dispenser.
+  // With the state None the opening from the dispenser plays again.
+  if (state == GameState::None && MintDroppersBehavior::instance)
+    MintDroppersBehavior::instance->ReDrop();
 }
 
 void GameStateManager::SetState(int state) {

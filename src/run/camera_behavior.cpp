@@ -3,6 +3,7 @@
 #include "platform/scene/node.h"
 #include "platform/scene/object.h"
 #include "platform/scene/time.h"
+#include "run/mint_droppers_behavior.h"
 #include "run/player_behavior.h"
 
 namespace fizzrun {
@@ -55,11 +56,14 @@ void CameraBehavior::onLateStep() {
 }
 
 void CameraBehavior::Follow(GameState s, const Vec3& p) {
+  if (s != GameState::None && s != GameState::Gameplay) return;
   if (s == GameState::Gameplay) {
     const Vec3 here = node().position();
     node().setPosition(
         Vec3((p.x + offset.x) / kLateralDamping + origPos.x, here.y, p.z + offset.z));
   }
+  // The dispensers stand where the camera is.
+  if (MintDroppersBehavior::instance) MintDroppersBehavior::instance->UpdatePos();
 }
 
 void CameraBehavior::ChangeView(GameState s) {

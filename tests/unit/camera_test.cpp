@@ -1,12 +1,13 @@
 // The game camera on the game's own scene: its start-up place, the follow, the jump and bomb
 // views, the main menu's rotation, and the vertical field of view for every screen shape.
+#include "platform/render/camera.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "game_scene_support.h"
 #include "platform/display/display.h"
-#include "platform/render/camera.h"
 #include "platform/scene/node.h"
 #include "run/camera_behavior.h"
 #include "run/player_behavior.h"
@@ -35,6 +36,8 @@ struct GameCameraTest : ::testing::Test {
     platform::setDisplay(platform::plainDisplay(540, 960));
     game.load(0);
     ASSERT_NE(CameraBehavior::instance, nullptr);
+    // The opening from the dispenser brings the scene into the menu.
+    ASSERT_TRUE(game.until(GameState::MainMenu));
   }
   void TearDown() override { platform::setDisplay(platform::plainDisplay(1080, 1920)); }
 
@@ -117,8 +120,8 @@ TEST(TrueHorizontalFOVMath, KeepsFortyFiveDegreesAcrossEveryScreenShape) {
     float aspect;
     float vertical;
   };
-  const std::vector<Case> cases = {{0.5f, 79.2785f}, {0.5625f, 72.7344f},
-                                   {0.75f, 57.8224f}, {1.78f, 26.1997f}};
+  const std::vector<Case> cases = {
+      {0.5f, 79.2785f}, {0.5625f, 72.7344f}, {0.75f, 57.8224f}, {1.78f, 26.1997f}};
   for (const Case& c : cases)
     EXPECT_NEAR(TrueHorizontalFOV::VerticalFOV(45.0f, c.aspect), c.vertical, 1e-3f)
         << "aspect " << c.aspect;

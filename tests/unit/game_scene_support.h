@@ -72,6 +72,11 @@ class GameScene {
   }
 
   void frames(int n) { runFrames(*loop_, n); }
+  // Frames until the game state is `s`; false when that takes more than `limit` frames.
+  bool until(fizzrun::GameDataTypes::GameState s, int limit = 600) {
+    for (int i = 0; i < limit && data.GameStateData().currentState != s; ++i) frames(1);
+    return data.GameStateData().currentState == s;
+  }
   platform::Object& find(const std::string& path) const {
     platform::Object* o = loop_->scene().find(path);
     if (!o) throw std::runtime_error("no object " + path);

@@ -11,18 +11,18 @@
 #include "game_scene_support.h"
 #include "loop_support.h"
 #include "platform/core/log.h"
-#include "platform/scene/time.h"
 #include "platform/scene/frame_loop.h"
 #include "platform/scene/object.h"
 #include "platform/scene/scene.h"
+#include "platform/scene/time.h"
 #include "platform/storage/key_value_store.h"
 #include "run/player_behavior.h"
 
 namespace {
 
-using fizzrun::GameDataTypes::GameState;
 using fizzrun::LevelManager;
 using fizzrun::PlayerBehavior;
+using fizzrun::GameDataTypes::GameState;
 
 struct LevelCountersTest : ::testing::Test {
   void SetUp() override {
@@ -73,8 +73,7 @@ TEST_F(LevelCountersTest, AWinAdvancesTheCountersAndWrapsByFiveAfterTheFirstPass
     EXPECT_EQ(lines[0].text, c.line);
     // Saved at once, so a reload or a killed app keeps the won level.
     const std::string stored = platform::keyValueStore().getText("LevelData");
-    EXPECT_NE(stored.find("\"currentLevel\":" + std::to_string(c.currentLevel)),
-              std::string::npos)
+    EXPECT_NE(stored.find("\"currentLevel\":" + std::to_string(c.currentLevel)), std::string::npos)
         << stored;
   }
 }
@@ -84,7 +83,7 @@ TEST(LevelMaps, EachLayoutIndexHasItsMap) {
     int level;
     int map;
   };
-  const std::vector<Case> cases = {{0, 0},  {9, 0},  {10, 1}, {19, 1},   {20, 2},
+  const std::vector<Case> cases = {{0, 0},  {9, 0},  {10, 1}, {19, 1}, {20, 2},
                                    {29, 2}, {30, 0}, {35, 0}, {-1, 0}, {-25, 0}};
   for (const Case& c : cases)
     EXPECT_EQ(LevelManager::MapIndexFor(c.level), c.map) << "layout " << c.level;

@@ -89,6 +89,12 @@ class ScreenShapes : public ::testing::TestWithParam<Shape> {
     loop->scene().load();
     fizzrun_test::runFrames(*loop, 3);
     ASSERT_FALSE(object("Loading Cover").activeSelf()) << "the road is cut";
+    // Then the dispenser tips the player out and shows the start button.
+    const fizzrun::Data data;
+    for (int i = 0; i < 600 && data.GameStateData().currentState !=
+                                   fizzrun::GameDataTypes::GameState::MainMenu;
+         ++i)
+      fizzrun_test::runFrames(*loop, 1);
   }
   void TearDown() override {
     loop.reset();
