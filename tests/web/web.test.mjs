@@ -213,8 +213,9 @@ test('the page loads and the game waits on its menu, drawn at the device pixel r
   });
   assert.deepEqual(canvas, { width: 720, height: 1280, css: [360, 640] });
 
-  const state = await dump();
-  assert.equal(state.state, 'None');
+  assert.equal((await dump()).state, 'None');
+  // The candy dispenser tips the player out onto the start line, which opens the menu.
+  await page.waitForFunction(() => fizzrun.dump().state === 'MainMenu', null, { timeout: 30_000 });
   const start = await inspect('Start');
   assert.ok(start && start.activeInHierarchy, 'the Start button is shown');
 
@@ -260,7 +261,7 @@ test('a tap on Start starts the run and a drag steers the player', async () => {
       window.addEventListener(type, () => window.mouseSeen++, true);
   });
   await page.touchscreen.tap(centre.x, centre.y);
-  await page.waitForFunction(() => fizzrun.dump().state !== 'None', null, { timeout: 10_000 });
+  await page.waitForFunction(() => fizzrun.dump().state !== 'MainMenu', null, { timeout: 10_000 });
   assert.equal((await dump()).state, 'Gameplay');
   const button = component(await inspect('Start'), 'Button');
   assert.equal(button.clicks, 1);
