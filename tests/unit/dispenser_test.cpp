@@ -134,4 +134,37 @@ TEST_F(DispenserTest, EachDispenserShowsTheCandySkin) {
   }
 }
 
+// A scene without a loading cover: nothing to wait for, so the opening begins at once.
+TEST(DispenserWithoutCover, TheOpeningBeginsAtOnce) {
+  platform::log::setEcho(false);
+  fizzrun::registerGameComponents();
+  fizzrun::Data data;
+  data.GameStateData().currentState = GameState::None;
+  platform::FrameLoop loop;
+  platform::Scene& scene = loop.scene();
+  platform::Object& player = scene.createObject("Player");
+  player.node().setPosition(Vec3(0.0f, 0.5f, -10.0f));
+  platform::Object& dispenser = scene.createObject("Dispenser");
+  dispenser.node().setPosition(Vec3(2.0f, 4.0f, -12.0f));
+  platform::Object& seat = scene.createObject("Seat");
+  seat.node().setParent(&dispenser.node(), false);
+  PellixBehavior& pellix = dispenser.addComponent<PellixBehavior>();
+  pellix.player = &player;
+  pellix.playerSlot = &seat;
+  pellix.isRight = true;
+  // Each phase takes two frames.
+  pellix.pellixRotSpeedInitDeploy = 1.0f / (2.0f * fizzrun_test::kFrame);
+  pellix.playerMoveSpeed = pellix.pellixRotSpeedInitDeploy;
+  fizzrun_test::runFrames(loop, 1);
+  EXPECT_EQ(player.node().parent(), &seat.node());
+  fizzrun_test::runFrames(loop, 2);
+  EXPECT_FALSE(sameRotation(dispenser.node().localRotation(), pellix.initPellixLocalRot));
+  fizzrun_test::runFrames(loop, 10);
+  EXPECT_EQ(data.GameStateData().currentState, GameState::MainMenu);
+  EXPECT_EQ(player.node().parent(), nullptr);
+  EXPECT_EQ(player.node().position(), Vec3(0.0f, 0.5f, -10.0f));
+  data.GameStateData().currentState = GameState::None;
+  platform::log::setEcho(true);
+}
+
 }  // namespace
