@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "data/data.h"
-#include "data/enum_names.h"
 #include "data/game_data_types.h"
 #include "platform/content/schema.h"
 #include "platform/core/math.h"
