@@ -58,7 +58,7 @@ fizzrun::CoinData fullCoins() {
   coins.goalMultiplier = 5;
   coins.unlockedMints.assign(coins.unlockedMints.size(), true);
   coins.unlockedColas.assign(coins.unlockedColas.size(), true);
-  coins.enabledCola = fizzrun::GameDataTypes::ColaVariants::Sunkist;
+  coins.enabledCola = fizzrun::GameDataTypes::ColaVariants::Tangerine;
   coins.enabledMint = fizzrun::GameDataTypes::MintVariants::Lemon;
   return coins;
 }

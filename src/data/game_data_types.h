@@ -55,14 +55,14 @@ enum class MintVariants : std::int32_t {
 enum class ColaVariants : std::int32_t {
   None = 0,
   Cola = 1,
-  Fanta = 2,
-  Welchs = 3,
-  Sprite = 4,
-  Pepsi = 5,
-  MountainDew = 6,
-  Beer = 7,
-  SevenUp = 8,
-  Sunkist = 9,
+  Orange = 2,
+  Grape = 3,
+  LemonLime = 4,
+  BlueCola = 5,
+  Citrus = 6,
+  RootBeer = 7,
+  Lime = 8,
+  Tangerine = 9,
 };
 
 // The side of the track a level piece stands on.
@@ -106,8 +106,8 @@ struct EnumNames<fizzrun::GameDataTypes::MintVariants> {
 template <>
 struct EnumNames<fizzrun::GameDataTypes::ColaVariants> {
   static constexpr std::array<std::string_view, 10> names{
-      "None",  "Cola",        "Fanta", "Welchs",  "Sprite",
-      "Pepsi", "MountainDew", "Beer",  "SevenUp", "Sunkist"};
+      "None",     "Cola",   "Orange",   "Grape", "LemonLime",
+      "BlueCola", "Citrus", "RootBeer", "Lime",  "Tangerine"};
 };
 
 template <>

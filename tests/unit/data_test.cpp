@@ -319,14 +319,14 @@ TEST(EnumNames, EveryValueHasItsNumberAndRoundTripsByName) {
   expectEnum<ColaVariants>("ColaVariants", {
                                                {ColaVariants::None, 0, "None"},
                                                {ColaVariants::Cola, 1, "Cola"},
-                                               {ColaVariants::Fanta, 2, "Fanta"},
-                                               {ColaVariants::Welchs, 3, "Welchs"},
-                                               {ColaVariants::Sprite, 4, "Sprite"},
-                                               {ColaVariants::Pepsi, 5, "Pepsi"},
-                                               {ColaVariants::MountainDew, 6, "MountainDew"},
-                                               {ColaVariants::Beer, 7, "Beer"},
-                                               {ColaVariants::SevenUp, 8, "SevenUp"},
-                                               {ColaVariants::Sunkist, 9, "Sunkist"},
+                                               {ColaVariants::Orange, 2, "Orange"},
+                                               {ColaVariants::Grape, 3, "Grape"},
+                                               {ColaVariants::LemonLime, 4, "LemonLime"},
+                                               {ColaVariants::BlueCola, 5, "BlueCola"},
+                                               {ColaVariants::Citrus, 6, "Citrus"},
+                                               {ColaVariants::RootBeer, 7, "RootBeer"},
+                                               {ColaVariants::Lime, 8, "Lime"},
+                                               {ColaVariants::Tangerine, 9, "Tangerine"},
                                            });
   expectEnum<LevelPiecePosition>("LevelPiecePosition", {
                                                            {LevelPiecePosition::Left, 0, "Left"},

@@ -46,7 +46,7 @@ TEST(FieldCodec, EachTypeWritesAndStoresItsOwnWay) {
   }
   {
     SCOPED_TRACE("enum");
-    expectForms(ColaVariants::Sprite, R"("Sprite")", "4");
+    expectForms(ColaVariants::LemonLime, R"("LemonLime")", "4");
     expectForms(MintVariants::None, R"("None")", "0");
   }
   {
@@ -78,7 +78,7 @@ TEST(FieldCodec, EnumsReadByNameOrByANumberThatHasAName) {
   EXPECT_EQ(read(3), "Apple");
   EXPECT_EQ(read(9), "Lemon");
   // Skins index the owned flags and the colour tables: a number past the last one must not get in.
-  for (const Json& j : {Json(10), Json(-1), Json(4294967296), Json("Sprite"), Json("apple"),
+  for (const Json& j : {Json(10), Json(-1), Json(4294967296), Json("LemonLime"), Json("apple"),
                         Json(3.0), Json(nullptr)}) {
     SCOPED_TRACE(j.dump());
     EXPECT_EQ(read(j).substr(0, 8), "refused:");

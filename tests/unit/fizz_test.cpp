@@ -135,7 +135,7 @@ TEST_F(FizzTest, EitherSkinRecoloursTheJetKeepingItsAlpha) {
   auto& manager = *fizzrun::GameStateManager::instance;
   manager.SetMintVariant(MintVariants::Mint);
   EXPECT_EQ(jetMaterial.color, Color(0.5f, 0.4f, 0.2f, 0.85f));
-  manager.SetColaVariant(static_cast<ColaVariants>(2));
+  manager.SetColaVariant(ColaVariants::Orange);
   EXPECT_EQ(jetMaterial.color, Color(1.0f, 1.0f, 0.5f, 0.85f));
   manager.SetMintVariant(MintVariants::Orange);
   EXPECT_EQ(jetMaterial.color, Color(1.0f, 0.5f, 0.25f, 0.85f));

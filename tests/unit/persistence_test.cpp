@@ -146,7 +146,7 @@ CoinData richCoins() {
   c.goalMultiplier = 5;
   c.unlockedMints = flags({1, 3, 9});
   c.unlockedColas = flags({1, 2});
-  c.enabledCola = ColaVariants::Sprite;
+  c.enabledCola = ColaVariants::LemonLime;
   c.enabledMint = MintVariants::Apple;
   return c;
 }
@@ -287,7 +287,7 @@ TEST_F(PersistenceTest, AbsentMembersKeepTheirFieldsAndUnknownOnesAreIgnored) {
   CoinData expected = richCoins();
   expected.MintLvl = 8;
   expected.unlockedColas = flags({1, 3}, 4);
-  expected.enabledCola = ColaVariants::Sunkist;
+  expected.enabledCola = ColaVariants::Tangerine;
   EXPECT_EQ(platform::fieldsToJson(coins), platform::fieldsToJson(expected));
   EXPECT_EQ(platform::fieldsToJson(level), platform::fieldsToJson(LevelData{4, 5, 6}));
   EXPECT_EQ(takeErrorLines(), std::vector<std::string>{});
@@ -357,7 +357,7 @@ TEST_F(PersistenceTest, AnUnreadableRecordKeepsWhatItCannotGive) {
 TEST_F(PersistenceTest, AStoredSkinThatIsNoSkinKeepsTheField) {
   for (std::string_view text :
        {R"({"enabledMint":10,"MintLvl":3})", R"({"enabledMint":-1,"MintLvl":3})",
-        R"({"enabledMint":"Pepsi","MintLvl":3})"}) {
+        R"({"enabledMint":"BlueCola","MintLvl":3})"}) {
     SCOPED_TRACE(text);
     store("CoinData", text);
     CoinData coins = richCoins();

@@ -196,7 +196,7 @@ TEST_F(SkinRulesTest, SettersAnnounceAndSave) {
 
 TEST_F(SkinRulesTest, TheStoredStateIsAnnouncedAHundredthOfASecondAfterSetUp) {
   coins().enabledMint = MintVariants::Grape;
-  coins().enabledCola = static_cast<ColaVariants>(4);
+  coins().enabledCola = ColaVariants::LemonLime;
   coins().current_diamonds = 321;
   loop.scene().reloadNow();
   log.clear();
