@@ -86,7 +86,8 @@ void GameStateManager::Unlock(float balance, std::int32_t& counter, std::vector<
   ++counter;
   const int skin = counter + 1;
   // A stored record may bring a shorter flag array; it grows to hold the new skin.
-  if (flags.size() <= static_cast<std::size_t>(skin)) flags.resize(static_cast<std::size_t>(skin) + 1, false);
+  if (flags.size() <= static_cast<std::size_t>(skin))
+    flags.resize(static_cast<std::size_t>(skin) + 1, false);
   flags[static_cast<std::size_t>(skin)] = true;
   (this->*pay)(balance - diamondUnlockPrice);
   storeUpdateEvent().invoke();

@@ -33,8 +33,10 @@ void FizzBehavior::onSetUp() {
   SetScale();
   if (fizzEffect) origAlphaValue = fizzEffect->sharedMaterial().color.a;
   // The first colour comes with the skins' first announcement, a moment after set-up.
-  GameStateManager::mintChangedEvent().add(*this, [this](GameDataTypes::MintVariants) { SetColor(); });
-  GameStateManager::colaChangedEvent().add(*this, [this](GameDataTypes::ColaVariants) { SetColor(); });
+  GameStateManager::mintChangedEvent().add(*this,
+                                           [this](GameDataTypes::MintVariants) { SetColor(); });
+  GameStateManager::colaChangedEvent().add(*this,
+                                           [this](GameDataTypes::ColaVariants) { SetColor(); });
 }
 
 void FizzBehavior::SaveBaseValues() {
@@ -91,7 +93,8 @@ void FizzBehavior::SetColor() {
   if (!mint || !cola) {
     // A skin with no colour (None, or a stored value beyond the tables) keeps the last look.
     platform::log::warning("FizzBehavior: no fizz colour for candy skin " +
-                           std::to_string(static_cast<int>(coins.enabledMint)) + " and bottle skin " +
+                           std::to_string(static_cast<int>(coins.enabledMint)) +
+                           " and bottle skin " +
                            std::to_string(static_cast<int>(coins.enabledCola)));
     return;
   }

@@ -43,7 +43,8 @@ void PlayerBehavior::ReactToStateChange() {
   switch (state) {
     case GameState::Gameplay:
       startRoutine("Shake", Shake());
-      if (SDKManager::instance) SDKManager::instance->StartLevelEvent(data.LevelData().currentLevel + 1);
+      if (SDKManager::instance)
+        SDKManager::instance->StartLevelEvent(data.LevelData().currentLevel + 1);
       break;
     case GameState::Jump:
       if (goalText) goalText->setActive(true);
@@ -66,8 +67,8 @@ void PlayerBehavior::Detonate() {
   // One ball keeps nothing; the crowd's denominator, so a level that reaches fewer than 2 balls
   // does not divide by nothing.
   const int reachable = activeLevel ? activeLevel->maxPossibleBalls : 2;
-  player.forceMult = static_cast<float>(player.playerBalls - 1) /
-                     static_cast<float>(std::max(reachable - 1, 1));
+  player.forceMult =
+      static_cast<float>(player.playerBalls - 1) / static_cast<float>(std::max(reachable - 1, 1));
   if (fizz) fizz->FireFizz(player.forceMult);
   // The blast is sized by the same share.
   if (destroyEffect) destroyEffect->Explode();
@@ -108,7 +109,8 @@ platform::Routine PlayerBehavior::Shake() {
       const int a = platform::rng().range(kShakeLow, kShakeHigh);
       const int e = platform::rng().range(kShakeLow, kShakeHigh);
       const int c = platform::rng().range(kShakeLow, kShakeHigh);
-      b->setLocalEulerAngles(Vec3(static_cast<float>(a), static_cast<float>(e), static_cast<float>(c)));
+      b->setLocalEulerAngles(
+          Vec3(static_cast<float>(a), static_cast<float>(e), static_cast<float>(c)));
     }
     co_await platform::seconds(kShakeInterval);
   }
@@ -123,7 +125,8 @@ void PlayerBehavior::ChangeMint(GameDataTypes::MintVariants) {
     platform::log::warning("PlayerBehavior: no ball colour for candy skin " + std::to_string(skin));
     return;
   }
-  if (platform::MeshRenderer* body = b ? b->object().getComponent<platform::MeshRenderer>() : nullptr)
+  if (platform::MeshRenderer* body =
+          b ? b->object().getComponent<platform::MeshRenderer>() : nullptr)
     body->material().color = *colour;
   platform::haptics().impact(platform::HapticImpact::Light);
 }

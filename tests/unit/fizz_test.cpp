@@ -223,8 +223,8 @@ TEST(GoalMultiplierTriggerTest, TheZoneNameIsTheMultiplierWhenItIsADecimalIntege
     bool felt;
   };
   const std::vector<Case> cases = {
-      {"3", 3, true}, {"12", 12, true}, {"x3", 7, false}, {"3.5", 7, false},
-      {" 3", 7, false}, {"", 7, false}, {"99999999999", 7, false},
+      {"3", 3, true},   {"12", 12, true}, {"x3", 7, false},          {"3.5", 7, false},
+      {" 3", 7, false}, {"", 7, false},   {"99999999999", 7, false},
   };
   platform::FrameLoop loop;
   platform::Object* head = nullptr;

@@ -109,16 +109,16 @@ TEST_F(SkinRulesTest, UnlockEdgeCases) {
       {"the first candy skin from the store", Op::Mint, 1000, 0, 0, 0, 0, 0, 1, 0, 2, 1, 2, true,
        3},
       {"half a diamond short", Op::Mint, 999.5f, 0, 0, 0, 999.5f, 0, 0, 0, 1, 1, -1, false, 0},
-      {"a bottle skin with the progress balance", Op::ColaProgress, 5000, 1000, 0, 0, 5000, 0, 0,
-       1, 1, 2, 2, true, 3},
+      {"a bottle skin with the progress balance", Op::ColaProgress, 5000, 1000, 0, 0, 5000, 0, 0, 1,
+       1, 2, 2, true, 3},
       {"a candy skin with the progress balance", Op::MintProgress, 0, 1500, 3, 0, 0, 500, 4, 0, 5,
        1, 5, true, 3},
       {"the last bottle skin", Op::Cola, 1000, 0, 0, 7, 0, 0, 0, 8, 1, 9, 9, true, 3},
       // Every skin owned: there is no next skin, and nothing is paid, played or saved.
       {"candy, all owned", Op::Mint, 5000, 0, 8, 0, 5000, 0, 8, 0, 1, 1, -1, false, 0},
       {"bottle, all owned", Op::Cola, 5000, 0, 0, 8, 5000, 0, 0, 8, 1, 1, -1, false, 0},
-      {"candy progress, all owned", Op::MintProgress, 0, 5000, 8, 0, 0, 5000, 8, 0, 1, 1, -1,
-       false, 0},
+      {"candy progress, all owned", Op::MintProgress, 0, 5000, 8, 0, 0, 5000, 8, 0, 1, 1, -1, false,
+       0},
       {"bottle progress, all owned", Op::ColaProgress, 0, 5000, 0, 8, 0, 5000, 0, 8, 1, 1, -1,
        false, 0},
   };
@@ -134,10 +134,18 @@ TEST_F(SkinRulesTest, UnlockEdgeCases) {
     const std::vector<bool> mintsBefore = coins().unlockedMints;
     const std::vector<bool> colasBefore = coins().unlockedColas;
     switch (c.op) {
-      case Op::Mint: manager().UnlockMintSkin(); break;
-      case Op::Cola: manager().UnlockColaSkin(); break;
-      case Op::MintProgress: manager().UnlockMintProgressSkin(); break;
-      case Op::ColaProgress: manager().UnlockColaProgressSkin(); break;
+      case Op::Mint:
+        manager().UnlockMintSkin();
+        break;
+      case Op::Cola:
+        manager().UnlockColaSkin();
+        break;
+      case Op::MintProgress:
+        manager().UnlockMintProgressSkin();
+        break;
+      case Op::ColaProgress:
+        manager().UnlockColaProgressSkin();
+        break;
     }
     EXPECT_FLOAT_EQ(coins().current_diamonds, c.diamondsAfter);
     EXPECT_FLOAT_EQ(coins().progress_diamond, c.progressAfter);
