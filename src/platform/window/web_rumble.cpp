@@ -8,9 +8,12 @@ namespace platform {
 namespace {
 
 // clang-format off
-// The browser refuses (false) without a vibration motor, or before the page was first touched.
+// The browser refuses (false) without a vibration motor, and before the page was first touched;
+// asked then, it also logs an error, so an untouched page is not asked at all.
 EM_JS(int, vibrate, (int milliseconds), {
-  return typeof navigator.vibrate === 'function' && navigator.vibrate(milliseconds) ? 1 : 0;
+  if (typeof navigator.vibrate !== 'function') return 0;
+  if (navigator.userActivation && !navigator.userActivation.hasBeenActive) return 0;
+  return navigator.vibrate(milliseconds) ? 1 : 0;
 });
 // clang-format on
 
