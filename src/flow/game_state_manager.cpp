@@ -11,26 +11,6 @@ using GameDataTypes::GameState;
 
 GameStateManager* GameStateManager::instance = nullptr;
 
-platform::Event<GameDataTypes::MintVariants>& GameStateManager::mintChangedEvent() {
-  static platform::Event<GameDataTypes::MintVariants> event;
-  return event;
-}
-
-platform::Event<GameDataTypes::ColaVariants>& GameStateManager::colaChangedEvent() {
-  static platform::Event<GameDataTypes::ColaVariants> event;
-  return event;
-}
-
-platform::Event<>& GameStateManager::storeUpdateEvent() {
-  static platform::Event<> event;
-  return event;
-}
-
-platform::Event<float>& GameStateManager::diamondsChangedEvent() {
-  static platform::Event<float> event;
-  return event;
-}
-
 void GameStateManager::describe(platform::Schema<GameStateManager>& s) {
   s.setting("diamondUnlockPrice", &GameStateManager::diamondUnlockPrice);
   s.operation("SetState",

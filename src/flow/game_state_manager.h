@@ -7,21 +7,17 @@
 #include <vector>
 
 #include "data/data.h"
+#include "data/game_state_events.h"
 #include "platform/content/schema.h"
 #include "platform/scene/component.h"
 #include "platform/scene/event.h"
 
 namespace fizzrun {
 
-class GameStateManager : public platform::Component {
+// The four events are its own (GameStateManager::mintChangedEvent() and the rest).
+class GameStateManager : public platform::Component, public GameStateEvents {
  public:
   static GameStateManager* instance;
-
-  // Live for the whole app run, across reloads; listeners of destroyed components are skipped.
-  static platform::Event<GameDataTypes::MintVariants>& mintChangedEvent();
-  static platform::Event<GameDataTypes::ColaVariants>& colaChangedEvent();
-  static platform::Event<>& storeUpdateEvent();
-  static platform::Event<float>& diamondsChangedEvent();
 
   // The price of one skin unlock, both kinds, both balances.
   float diamondUnlockPrice = 0.0f;

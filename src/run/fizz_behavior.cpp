@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "flow/game_state_manager.h"
+#include "data/game_state_events.h"
 #include "platform/core/log.h"
 #include "platform/scene/node.h"
 #include "platform/scene/time.h"
@@ -33,10 +33,10 @@ void FizzBehavior::onSetUp() {
   SetScale();
   if (fizzEffect) origAlphaValue = fizzEffect->sharedMaterial().color.a;
   // The first colour comes with the skins' first announcement, a moment after set-up.
-  GameStateManager::mintChangedEvent().add(*this,
-                                           [this](GameDataTypes::MintVariants) { SetColor(); });
-  GameStateManager::colaChangedEvent().add(*this,
-                                           [this](GameDataTypes::ColaVariants) { SetColor(); });
+  GameStateEvents::mintChangedEvent().add(*this,
+                                          [this](GameDataTypes::MintVariants) { SetColor(); });
+  GameStateEvents::colaChangedEvent().add(*this,
+                                          [this](GameDataTypes::ColaVariants) { SetColor(); });
 }
 
 void FizzBehavior::SaveBaseValues() {

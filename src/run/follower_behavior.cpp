@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "flow/game_state_manager.h"
+#include "data/game_state_events.h"
 #include "platform/core/random.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/scene/node.h"
@@ -31,8 +31,8 @@ void FollowerBehavior::describe(platform::Schema<FollowerBehavior>& s) {
 
 void FollowerBehavior::onSetUp() {
   ChangeMint();
-  GameStateManager::mintChangedEvent().add(*this,
-                                           [this](GameDataTypes::MintVariants) { ChangeMint(); });
+  GameStateEvents::mintChangedEvent().add(*this,
+                                          [this](GameDataTypes::MintVariants) { ChangeMint(); });
 }
 
 void FollowerBehavior::ChangeMint() {

@@ -1,6 +1,6 @@
 #include "run/pellix_behavior.h"
 
-#include "flow/game_state_manager.h"
+#include "data/game_state_events.h"
 #include "platform/scene/node.h"
 #include "platform/scene/object.h"
 #include "platform/scene/scene.h"
@@ -53,7 +53,7 @@ void PellixBehavior::onSetUp() {
   initPellixLocalPos = origPellixLocalPos;
   initPellixLocalRot = platform::eulerDegrees(isRight ? kRightRest : kLeftRest);
   // Bound to this component: a reload's new dispensers take over, the old ones are skipped.
-  GameStateManager::mintChangedEvent().add(
+  GameStateEvents::mintChangedEvent().add(
       *this, [this](GameDataTypes::MintVariants mint) { SetMintSkin(mint); });
   if (isRight) {
     DeployPellix();

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <string>
 
+#include "data/game_state_events.h"
 #include "data/save_persistence.h"
-#include "flow/game_state_manager.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/scene/node.h"
@@ -145,10 +145,10 @@ void PlayerBehavior::onSetUp() {
   platform::time().timeScale = 1.0f;
   data.PlayerData().playerBalls = 1;
   lastAmountOfBombs = 1;
-  GameStateManager::mintChangedEvent().add(*this,
-                                           [this](GameDataTypes::MintVariants m) { ChangeMint(m); });
-  GameStateManager::colaChangedEvent().add(*this,
-                                           [this](GameDataTypes::ColaVariants c) { ChangeCola(c); });
+  GameStateEvents::mintChangedEvent().add(*this,
+                                          [this](GameDataTypes::MintVariants m) { ChangeMint(m); });
+  GameStateEvents::colaChangedEvent().add(*this,
+                                          [this](GameDataTypes::ColaVariants c) { ChangeCola(c); });
 }
 
 void PlayerBehavior::onStep() {
