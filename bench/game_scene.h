@@ -4,7 +4,7 @@
 #include <functional>
 #include <memory>
 
-#include "flow/game_components.h"
+#include "game/game_components.h"
 #include "platform/content/content_loader.h"
 #include "platform/platform_components.h"
 #include "platform/scene/frame_loop.h"

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "flow/game_components.h"
+#include "game/game_components.h"
 #include "platform/content/content_loader.h"
 #include "platform/physics/physics_world.h"
 #include "platform/platform_components.h"

@@ -11,7 +11,7 @@
 #include "clip_synthesis.h"
 #include "level_layout.h"
 #include "slot_generation.h"
-#include "flow/game_components.h"
+#include "game/game_components.h"
 #include "platform/platform_components.h"
 #include "platform/audio/clip_files.h"
 #include "platform/content/content_document.h"

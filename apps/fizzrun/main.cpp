@@ -5,7 +5,7 @@
 #include <iostream>
 #include <system_error>
 
-#include "flow/game_components.h"
+#include "game/game_components.h"
 #include "headless_driver.h"
 #include "options.h"
 #include "platform/audio/audio_output.h"

@@ -1,5 +1,6 @@
 #include "flow/game_state_manager.h"
 
+#include "data/skin_rules.h"
 #include "platform/scene/object.h"
 #include "platform/scene/scene.h"
 #include "platform/services/haptics.h"
@@ -31,7 +32,10 @@ void GameStateManager::describe(platform::Schema<GameStateManager>& s) {
   s.operation("UnlockColaProgressSkin", &GameStateManager::UnlockColaProgressSkin);
 }
 
-void GameStateManager::onCreate() { instance = this; }
+void GameStateManager::onCreate() {
+  instance = this;
+  SkinRules::ShareUnlockPrice(&diamondUnlockPrice);
+}
 
 void GameStateManager::onSetUp() {
   // A moment later, so that every component's listeners, added before its first frame, hear it.
@@ -39,7 +43,9 @@ void GameStateManager::onSetUp() {
 }
 
 void GameStateManager::onDestroy() {
-  if (instance == this) instance = nullptr;
+  if (instance != this) return;
+  instance = nullptr;
+  SkinRules::ShareUnlockPrice(nullptr);
 }
 
 void GameStateManager::SetState(GameState state) {
@@ -76,5 +82,41 @@ platform::Routine GameStateManager::SetStateAfterSeconds(GameState state, float 
 void GameStateManager::ReloadScene() { object().scene().requestReload(); }
 
 void GameStateManager::nextLevelState() { data.EffectData().acClick = true; }
+
+void GameStateManager::SetDiamonds(float diamonds) { SkinRules::SetDiamonds(diamonds); }
+
+void GameStateManager::SetProgressDiamonds(float diamonds) {
+  SkinRules::SetProgressDiamonds(diamonds);
+}
+
+void GameStateManager::SetMintVariant(GameDataTypes::MintVariants mint) {
+  SkinRules::SetMintVariant(mint);
+}
+
+void GameStateManager::SetMintVariant(int mint) {
+  SkinRules::SetMintVariant(static_cast<GameDataTypes::MintVariants>(mint));
+}
+
+void GameStateManager::SetColaVariant(GameDataTypes::ColaVariants cola) {
+  SkinRules::SetColaVariant(cola);
+}
+
+void GameStateManager::SetColaVariant(int cola) {
+  SkinRules::SetColaVariant(static_cast<GameDataTypes::ColaVariants>(cola));
+}
+
+void GameStateManager::SetDefaults() { SkinRules::SetDefaults(); }
+
+void GameStateManager::UnlockMintSkin() { SkinRules::UnlockMintSkin(diamondUnlockPrice); }
+
+void GameStateManager::UnlockColaSkin() { SkinRules::UnlockColaSkin(diamondUnlockPrice); }
+
+void GameStateManager::UnlockMintProgressSkin() {
+  SkinRules::UnlockMintProgressSkin(diamondUnlockPrice);
+}
+
+void GameStateManager::UnlockColaProgressSkin() {
+  SkinRules::UnlockColaProgressSkin(diamondUnlockPrice);
+}
 
 }  // namespace fizzrun

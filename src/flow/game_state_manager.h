@@ -1,11 +1,8 @@
 #pragma once
 // Owns the state changes that come from outside the run (buttons, restarts, the start of play),
-// the scene reload, and the four events that announce skin, store and diamond changes. Every
-// change of a balance or a skin goes through its setters, which announce it and save CoinData
-// (skin_rules.cpp).
-#include <cstdint>
-#include <vector>
-
+// the scene reload, and the four events that announce skin, store and diamond changes. Its skin
+// and balance operations, the ones the scene binds, hand their work to SkinRules beside the
+// blocks.
 #include "data/data.h"
 #include "data/game_state_events.h"
 #include "platform/content/schema.h"
@@ -35,7 +32,7 @@ class GameStateManager : public platform::Component, public GameStateEvents {
   void ReloadScene();
   void nextLevelState();
 
-  // Skins and balances (skin_rules.cpp).
+  // Skins and balances: SkinRules does the work, the unlocks at diamondUnlockPrice.
   void SetDiamonds(float diamonds);
   void SetProgressDiamonds(float diamonds);
   void SetMintVariant(GameDataTypes::MintVariants mint);
@@ -49,11 +46,6 @@ class GameStateManager : public platform::Component, public GameStateEvents {
   void UnlockColaProgressSkin();
 
  private:
-  // One unlock: `balance` pays, `counter` and `flags` are the kind's, `pay` is the balance's
-  // setter and `select` the kind's select operation.
-  void Unlock(float balance, std::int32_t& counter, std::vector<bool>& flags,
-              void (GameStateManager::*pay)(float), void (GameStateManager::*select)(int));
-
   Data data;
 };
 

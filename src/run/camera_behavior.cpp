@@ -3,7 +3,6 @@
 #include "platform/scene/node.h"
 #include "platform/scene/object.h"
 #include "platform/scene/time.h"
-#include "run/mint_droppers_behavior.h"
 #include "run/player_behavior.h"
 
 namespace fizzrun {
@@ -26,6 +25,11 @@ void CameraBehavior::describe(platform::Schema<CameraBehavior>& s) {
   s.state("origRot", &CameraBehavior::origRot);
   s.state("lerpSourcePos", &CameraBehavior::lerpSourcePos);
   s.state("lerpSourceRot", &CameraBehavior::lerpSourceRot);
+}
+
+platform::Event<>& CameraBehavior::followedEvent() {
+  static platform::Event<> event;
+  return event;
 }
 
 void CameraBehavior::onCreate() { instance = this; }
@@ -62,8 +66,7 @@ void CameraBehavior::Follow(GameState s, const Vec3& p) {
     node().setPosition(
         Vec3((p.x + offset.x) / kLateralDamping + origPos.x, here.y, p.z + offset.z));
   }
-  // The dispensers stand where the camera is.
-  if (MintDroppersBehavior::instance) MintDroppersBehavior::instance->UpdatePos();
+  followedEvent().invoke();
 }
 
 void CameraBehavior::ChangeView(GameState s) {

@@ -7,6 +7,7 @@
 #include "platform/content/schema.h"
 #include "platform/core/math.h"
 #include "platform/scene/component.h"
+#include "platform/scene/event.h"
 #include "platform/scene/handle.h"
 #include "platform/scene/routine.h"
 
@@ -33,6 +34,10 @@ class CameraBehavior : public platform::Component {
   platform::Quat origRot = platform::kIdentity;
   platform::Vec3 lerpSourcePos{0.0f};
   platform::Quat lerpSourceRot = platform::kIdentity;
+
+  // Raised each time the camera has followed the run, in None and Gameplay, at its new place:
+  // what stands where the camera is (the dispensers' rig) moves with it.
+  static platform::Event<>& followedEvent();
 
   static void describe(platform::Schema<CameraBehavior>& s);
   void onCreate() override;

@@ -18,7 +18,13 @@ void MintDroppersBehavior::describe(platform::Schema<MintDroppersBehavior>& s) {
   s.operation("UpdatePos", &MintDroppersBehavior::UpdatePos);
 }
 
-void MintDroppersBehavior::onCreate() { instance = this; }
+void MintDroppersBehavior::onCreate() {
+  instance = this;
+  // The rig stands where the camera is.
+  CameraBehavior::followedEvent().add(*this, [this] {
+    if (instance == this) UpdatePos();
+  });
+}
 
 void MintDroppersBehavior::onDestroy() {
   if (instance == this) instance = nullptr;

@@ -14,7 +14,7 @@
 
 #include "analytics/attribution_manager.h"
 #include "analytics/sdk_manager.h"
-#include "flow/game_components.h"
+#include "game/game_components.h"
 #include "loop_support.h"
 #include "platform/content/component_registry.h"
 #include "platform/core/log.h"

@@ -9,8 +9,8 @@
 
 #include "content_support.h"
 #include "data/data.h"
-#include "flow/game_components.h"
 #include "flow/game_state_manager.h"
+#include "game/game_components.h"
 #include "level/level_behvaior.h"
 #include "loop_support.h"
 #include "platform/content/content_loader.h"

@@ -7,12 +7,14 @@
 #include "flow/game_state_manager.h"
 #include "game_scene_support.h"
 #include "platform/scene/node.h"
+#include "run/camera_behavior.h"
 #include "run/mint_droppers_behavior.h"
 #include "run/pellix_behavior.h"
 #include "run/player_behavior.h"
 
 namespace {
 
+using fizzrun::CameraBehavior;
 using fizzrun::GameStateManager;
 using fizzrun::MintDroppersBehavior;
 using fizzrun::PellixBehavior;
@@ -110,6 +112,26 @@ TEST_F(DispenserTest, EveryRiseOfTheCountInARunPoursOnThePlayersSide) {
   game.frames(3);
   EXPECT_FALSE(atRest(left()));
   EXPECT_TRUE(atRest(right()));
+}
+
+TEST_F(DispenserTest, TheRigStandsWhereTheCameraIsWhileItFollowsTheRun) {
+  ASSERT_NE(CameraBehavior::instance, nullptr);
+  platform::Node& camera = CameraBehavior::instance->node();
+  platform::Node& rig = MintDroppersBehavior::instance->node();
+  ASSERT_TRUE(until(GameState::MainMenu));
+  const float menuZ = camera.position().z;
+  game.data.GameStateData().currentState = GameState::Gameplay;
+  for (int i = 0; i < 30; ++i) {
+    game.frames(1);
+    EXPECT_EQ(rig.position(), camera.position()) << "frame " << i;
+  }
+  EXPECT_GT(camera.position().z, menuZ + 1.0f) << "the camera has moved with the run";
+  // Past the run the camera leaves for the jump view and the rig stays behind.
+  const Vec3 left = rig.position();
+  game.data.GameStateData().currentState = GameState::Jump;
+  game.frames(20);
+  EXPECT_EQ(rig.position(), left);
+  EXPECT_NE(camera.position(), left);
 }
 
 TEST_F(DispenserTest, TheStateNoneReplaysTheOpening) {

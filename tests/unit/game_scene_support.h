@@ -6,7 +6,7 @@
 
 #include "data/data.h"
 #include "data/save_persistence.h"
-#include "flow/game_components.h"
+#include "game/game_components.h"
 #include "loop_support.h"
 #include "platform/content/content_loader.h"
 #include "platform/core/log.h"

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "data/data.h"
-#include "flow/game_components.h"
+#include "game/game_components.h"
 #include "level/pickup_behavior.h"
 #include "loop_support.h"
 #include "platform/content/assets.h"

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "data/data.h"
-#include "flow/game_components.h"
 #include "flow/level_manager.h"
+#include "game/game_components.h"
 #include "game_scene_support.h"
 #include "loop_support.h"
 #include "platform/core/log.h"

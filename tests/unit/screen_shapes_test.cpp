@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "data/data.h"
-#include "flow/game_components.h"
+#include "game/game_components.h"
 #include "loop_support.h"
 #include "platform/content/content_loader.h"
 #include "platform/core/log.h"

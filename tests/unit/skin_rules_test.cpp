@@ -1,5 +1,6 @@
-// The rules for skins and balances on GameStateManager: what each unlock buys and debits, what
-// it announces in which order, what it saves, and the stored state announced after a load.
+// The rules for skins and balances, through GameStateManager's operations and below it: what each
+// unlock buys and debits, what it announces in which order, what it saves, and the stored state
+// announced after a load.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "data/data.h"
+#include "data/skin_rules.h"
 #include "flow/game_state_manager.h"
 #include "loop_support.h"
 #include "platform/storage/key_value_store.h"
@@ -19,6 +21,7 @@ namespace {
 using fizzrun::CoinData;
 using fizzrun::Data;
 using fizzrun::GameStateManager;
+using fizzrun::SkinRules;
 using fizzrun::GameDataTypes::ColaVariants;
 using fizzrun::GameDataTypes::MintVariants;
 
@@ -171,6 +174,23 @@ TEST_F(SkinRulesTest, AnUnlockAnnouncesInOrderAndItsLastSaveHoldsTheFinalState) 
   const std::string saved = store->texts["CoinData"];
   EXPECT_NE(saved.find("\"currentColaIndex\":1"), std::string::npos) << saved;
   EXPECT_NE(saved.find("\"current_diamonds\":200"), std::string::npos) << saved;
+}
+
+TEST_F(SkinRulesTest, TheRulesNeedNoStateMachine) {
+  // The screens and the run reach the rules below the state machine; they work without one.
+  EXPECT_FLOAT_EQ(SkinRules::UnlockPrice(), 1000.0f) << "the state machine's price, shared";
+  manager().diamondUnlockPrice = 900.0f;
+  EXPECT_FLOAT_EQ(SkinRules::UnlockPrice(), 900.0f);
+  loop.scene().destroyNow(GameStateManager::instance->object());
+  ASSERT_EQ(GameStateManager::instance, nullptr);
+  EXPECT_FLOAT_EQ(SkinRules::UnlockPrice(), 0.0f) << "no price from a destroyed state machine";
+  coins().current_diamonds = 1200;
+  SkinRules::UnlockColaSkin(1000.0f);
+  SkinRules::UnlockColaSkin(1000.0f);  // 200 left: short
+  SkinRules::SetProgressDiamonds(50.0f);
+  EXPECT_EQ(log, (Log{"diamonds 200", "store", "cola 2", "store", "diamonds 200"}));
+  EXPECT_TRUE(data.EffectData().acSkinPurchase);
+  EXPECT_EQ(coinSaves(), 4);
 }
 
 TEST_F(SkinRulesTest, AShortBalanceAnnouncesNothing) {

@@ -1,4 +1,4 @@
-#include "flow/game_components.h"
+#include "game/game_components.h"
 
 #include "analytics/attribution_manager.h"
 #include "analytics/sdk_manager.h"

@@ -1,0 +1,112 @@
+#include "data/skin_rules.h"
+
+#include <cstdint>
+#include <vector>
+
+#include "data/data.h"
+#include "data/game_state_events.h"
+#include "data/save_persistence.h"
+
+namespace fizzrun {
+
+using GameDataTypes::ColaVariants;
+using GameDataTypes::MintVariants;
+
+namespace {
+
+const float* sharedUnlockPrice = nullptr;
+
+// Real skins of a kind run 1..9; an unlock takes the skin after the counter's, counter + 2.
+constexpr int kSkinsPerKind = 9;
+
+// One unlock: `balance` pays, `counter` and `flags` are the kind's, `pay` is the balance's
+// setter and `select` the kind's select.
+template <class Variant>
+void Unlock(float price, float balance, std::int32_t& counter, std::vector<bool>& flags,
+            void (*pay)(float), void (*select)(Variant)) {
+  if (balance < price) return;
+  // With every skin of the kind owned there is no next one: nothing is bought or paid.
+  if (counter < 0 || counter + 2 > kSkinsPerKind) return;
+  ++counter;
+  const int skin = counter + 1;
+  // A stored record may bring a shorter flag array; it grows to hold the new skin.
+  if (flags.size() <= static_cast<std::size_t>(skin))
+    flags.resize(static_cast<std::size_t>(skin) + 1, false);
+  flags[static_cast<std::size_t>(skin)] = true;
+  pay(balance - price);
+  GameStateEvents::storeUpdateEvent().invoke();
+  select(static_cast<Variant>(skin));
+  Data data;
+  data.EffectData().acSkinPurchase = true;
+  SavePersistence::SaveDataObject(data.CoinData());
+}
+
+}  // namespace
+
+float SkinRules::UnlockPrice() { return sharedUnlockPrice ? *sharedUnlockPrice : 0.0f; }
+
+void SkinRules::ShareUnlockPrice(const float* price) { sharedUnlockPrice = price; }
+
+void SkinRules::SetDiamonds(float diamonds) {
+  CoinData& coins = Data().CoinData();
+  coins.current_diamonds = diamonds;
+  GameStateEvents::diamondsChangedEvent().invoke(coins.current_diamonds);
+  SavePersistence::SaveDataObject(coins);
+}
+
+void SkinRules::SetProgressDiamonds(float diamonds) {
+  CoinData& coins = Data().CoinData();
+  coins.progress_diamond = diamonds;
+  // The counters on screen show the diamond balance, which has not changed.
+  GameStateEvents::diamondsChangedEvent().invoke(coins.current_diamonds);
+  SavePersistence::SaveDataObject(coins);
+}
+
+void SkinRules::SetMintVariant(MintVariants mint) {
+  CoinData& coins = Data().CoinData();
+  coins.enabledMint = mint;
+  GameStateEvents::mintChangedEvent().invoke(mint);
+  GameStateEvents::storeUpdateEvent().invoke();
+  SavePersistence::SaveDataObject(coins);
+}
+
+void SkinRules::SetColaVariant(ColaVariants cola) {
+  CoinData& coins = Data().CoinData();
+  coins.enabledCola = cola;
+  GameStateEvents::colaChangedEvent().invoke(cola);
+  GameStateEvents::storeUpdateEvent().invoke();
+  SavePersistence::SaveDataObject(coins);
+}
+
+void SkinRules::SetDefaults() {
+  const CoinData& coins = Data().CoinData();
+  SetMintVariant(coins.enabledMint);
+  SetColaVariant(coins.enabledCola);
+  GameStateEvents::diamondsChangedEvent().invoke(coins.current_diamonds);
+}
+
+void SkinRules::UnlockMintSkin(float price) {
+  CoinData& c = Data().CoinData();
+  Unlock(price, c.current_diamonds, c.currentSkinMintIndex, c.unlockedMints, &SetDiamonds,
+         &SetMintVariant);
+}
+
+void SkinRules::UnlockColaSkin(float price) {
+  CoinData& c = Data().CoinData();
+  Unlock(price, c.current_diamonds, c.currentColaIndex, c.unlockedColas, &SetDiamonds,
+         &SetColaVariant);
+}
+
+void SkinRules::UnlockMintProgressSkin(float price) {
+  CoinData& c = Data().CoinData();
+  Unlock(price, c.progress_diamond, c.currentSkinMintIndex, c.unlockedMints, &SetProgressDiamonds,
+         &SetMintVariant);
+}
+
+void SkinRules::UnlockColaProgressSkin(float price) {
+  CoinData& c = Data().CoinData();
+  Unlock(price, c.progress_diamond, c.currentColaIndex, c.unlockedColas, &SetProgressDiamonds,
+         &SetColaVariant);
+}
+
+}  // namespace fizzrun

@@ -1,0 +1,32 @@
+#pragma once
+// The rules for skins and balances: the setters that announce a change on the four events and
+// save CoinData, the announcement of the stored state, and the four unlocks. They sit beside the
+// blocks and the events so the run, the screens and the state machine all reach down to them;
+// GameStateManager's operations of the same names (the ones the scene binds) hand their work here.
+#include "data/game_data_types.h"
+
+namespace fizzrun {
+
+struct SkinRules {
+  static void SetDiamonds(float diamonds);
+  static void SetProgressDiamonds(float diamonds);
+  static void SetMintVariant(GameDataTypes::MintVariants mint);
+  static void SetColaVariant(GameDataTypes::ColaVariants cola);
+  // Announces the stored skins and the diamond balance, as if each had just been set.
+  static void SetDefaults();
+
+  // The price of one unlock: the state machine's diamondUnlockPrice, shared while it lives, so
+  // the store and the progress panels below it read the price the unlocks take; 0 without one.
+  static float UnlockPrice();
+  static void ShareUnlockPrice(const float* price);
+
+  // Each buys the skin after the kind's counter for `price` from its balance: the diamonds, or
+  // the progress balance for the progress skins. Short of the price, or with every skin of the
+  // kind owned, nothing happens.
+  static void UnlockMintSkin(float price);
+  static void UnlockColaSkin(float price);
+  static void UnlockMintProgressSkin(float price);
+  static void UnlockColaProgressSkin(float price);
+};
+
+}  // namespace fizzrun
