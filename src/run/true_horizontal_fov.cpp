@@ -1,5 +1,6 @@
 #include "run/true_horizontal_fov.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/display/display.h"
@@ -17,6 +18,10 @@ float TrueHorizontalFOV::VerticalFOV(float horizontal, float aspect) {
   return 2.0f * std::atan(std::tan(horizontal * 0.017453292f * 0.5f) / aspect) * 57.29578f;
 }
 
+float TrueHorizontalFOV::FittedVerticalFOV(float horizontal, float aspect) {
+  return VerticalFOV(horizontal, std::min(aspect, kWidestAcross));
+}
+
 void TrueHorizontalFOV::onSetUp() { ExpandWithCheck(); }
 
 void TrueHorizontalFOV::onStep() { ExpandWithCheck(); }
@@ -24,7 +29,7 @@ void TrueHorizontalFOV::onStep() { ExpandWithCheck(); }
 void TrueHorizontalFOV::ExpandHorizontalFOVVertically() {
   platform::Camera* camera = object().getComponent<platform::Camera>();
   if (!camera) return;
-  camera->fieldOfView = VerticalFOV(trueHorizontalFOV, camera->aspect());
+  camera->fieldOfView = FittedVerticalFOV(trueHorizontalFOV, camera->aspect());
 }
 
 void TrueHorizontalFOV::ExpandWithCheck() {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "game_scene_support.h"
@@ -127,6 +128,28 @@ TEST(TrueHorizontalFOVMath, KeepsFortyFiveDegreesAcrossEveryScreenShape) {
         << "aspect " << c.aspect;
 }
 
+TEST(TrueHorizontalFOVMath, ScreensWiderThanAPhoneHoldThePhonesVerticalAngle) {
+  // [width over height, vertical degrees, horizontal degrees]: up to 9:16 the 45 degrees across
+  // stay; wider screens keep 9:16's 72.73 degrees up and down and see more at the sides, so a
+  // landscape window looks as far down the track as a phone.
+  struct Case {
+    float aspect;
+    float vertical;
+    float horizontal;
+  };
+  const std::vector<Case> cases = {{9.0f / 21.0f, 88.0480f, 45.0f},
+                                   {9.0f / 16.0f, 72.7344f, 45.0f},
+                                   {3.0f / 4.0f, 72.7344f, 57.8224f},
+                                   {16.0f / 9.0f, 72.7344f, 105.2496f},
+                                   {2340.0f / 1080.0f, 72.7344f, 115.8437f}};
+  for (const Case& c : cases) {
+    const float vertical = TrueHorizontalFOV::FittedVerticalFOV(45.0f, c.aspect);
+    EXPECT_NEAR(vertical, c.vertical, 1e-3f) << "aspect " << c.aspect;
+    const float across = 2.0f * std::atan(std::tan(glm::radians(vertical) / 2.0f) * c.aspect);
+    EXPECT_NEAR(glm::degrees(across), c.horizontal, 1e-2f) << "aspect " << c.aspect;
+  }
+}
+
 TEST_F(GameCameraTest, TheVerticalFieldOfViewIsRecomputedOnlyWhenTheScreenChanges) {
   platform::Camera& cam = *game.find("Main Camera").getComponent<platform::Camera>();
   EXPECT_NEAR(cam.fieldOfView, 72.7344f, 1e-3f);  // 540x960
@@ -134,14 +157,19 @@ TEST_F(GameCameraTest, TheVerticalFieldOfViewIsRecomputedOnlyWhenTheScreenChange
   cam.fieldOfView = 10.0f;
   game.frames(3);
   EXPECT_EQ(cam.fieldOfView, 10.0f);
-  // Turned sideways: the first frame that sees it recomputes.
-  platform::setDisplay(platform::plainDisplay(960, 540));
+  // A taller phone: the first frame that sees it recomputes, keeping 45 degrees across.
+  platform::setDisplay(platform::plainDisplay(432, 960));
   game.frames(1);
-  EXPECT_NEAR(cam.fieldOfView, TrueHorizontalFOV::VerticalFOV(45.0f, 960.0f / 540.0f), 1e-4f);
+  EXPECT_NEAR(cam.fieldOfView, TrueHorizontalFOV::VerticalFOV(45.0f, 432.0f / 960.0f), 1e-4f);
+  // Turned sideways, it holds the phone's vertical angle.
+  platform::setDisplay(platform::plainDisplay(960, 432));
+  game.frames(1);
+  EXPECT_NEAR(cam.fieldOfView, 72.7344f, 1e-3f);
   // A minimised window has no shape: the last one stays, and comes back without a jump.
+  cam.fieldOfView = 10.0f;
   platform::setDisplay(platform::plainDisplay(960, 0));
   game.frames(1);
-  EXPECT_NEAR(cam.fieldOfView, TrueHorizontalFOV::VerticalFOV(45.0f, 960.0f / 540.0f), 1e-4f);
+  EXPECT_EQ(cam.fieldOfView, 10.0f);
 }
 
 }  // namespace

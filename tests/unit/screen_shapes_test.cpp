@@ -1,6 +1,7 @@
-// The game scene's interface on every screen shape the game meets, with and without notches: laid
-// out headless, the menu and then the run's interface, no two of the named elements overlap, none
-// leaves the safe area, and every label fits its rect.
+// The game scene on every screen shape the game meets, with and without notches: laid out
+// headless, the menu and then the run's interface, no two of the named elements overlap, none
+// leaves the safe area, and every label fits its rect; in the run, the view shows the whole ball
+// and the track ahead as far as a 9:16 phone does.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,18 +11,21 @@
 
 #include "data/data.h"
 #include "game/game_components.h"
+#include "level/pickup_behavior.h"
 #include "loop_support.h"
 #include "platform/content/content_loader.h"
 #include "platform/core/log.h"
 #include "platform/display/display.h"
 #include "platform/input/input.h"
 #include "platform/physics/physics_world.h"
+#include "platform/render/camera.h"
 #include "platform/platform_components.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/button.h"
 #include "platform/ui/rect_node.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_system.h"
+#include "run/true_horizontal_fov.h"
 
 using namespace platform;
 using fizzrun::GameDataTypes::GameState;
@@ -96,9 +100,15 @@ class ScreenShapes : public ::testing::TestWithParam<Shape> {
          ++i)
       fizzrun_test::runFrames(*loop, 1);
   }
+  // Each shape starts as a fresh start of the app: the shared blocks as they first are.
   void TearDown() override {
     loop.reset();
     setDisplay(plainDisplay(1080, 1920));
+    fizzrun::Data data;
+    data.LevelData() = fizzrun::LevelData{};
+    data.CoinData() = fizzrun::CoinData{};
+    data.PlayerData() = fizzrun::PlayerData{};
+    data.GameStateData().currentState = GameState::None;
   }
 
   Object& object(const std::string& name) const {
@@ -165,6 +175,61 @@ class ScreenShapes : public ::testing::TestWithParam<Shape> {
     });
   }
 
+  // Start, tapped where it shows, begins the run and takes the menu away.
+  void tapStart(const std::string& screen) {
+    const Vec2 start = screenRect("Start").centre();
+    ASSERT_EQ(ui().controlAt(start), object("Start").getComponent<Button>()) << screen;
+    input().queuePress(start);
+    loop->runFrame(fizzrun_test::kFrame);
+    input().queueRelease();
+    fizzrun_test::runFrames(*loop, 2);
+    ASSERT_EQ(fizzrun::Data().GameStateData().currentState, GameState::Gameplay) << screen;
+    EXPECT_FALSE(object("Main Menu").activeSelf()) << screen;
+  }
+
+  // What the game camera shows of the run from where it is now, on the screen as it is now.
+  struct TrackShown {
+    float reach = 0.0f;  // along the track's middle, from the player, up to the last gate
+    int gates = 0;       // gates ahead of the player whose middle is on screen
+  };
+  TrackShown trackShown() const {
+    const Camera& camera = *Camera::main();
+    const Vec2 screen = glm::vec2(screenSize());
+    auto onScreen = [&](const Vec3& world) {
+      const Vec3 p = camera.worldToScreenPoint(world);
+      return p.z > camera.nearClip && p.z < camera.farClip && p.x >= 0.0f && p.x <= screen.x &&
+             p.y >= 0.0f && p.y <= screen.y;
+    };
+    const Vec3 player = object("Player").node().position();
+    float lastGate = player.z;
+    TrackShown shown;
+    loop->scene().forEachObject([&](Object& o) {
+      if (!o.getComponent<fizzrun::PickupBehavior>() || !o.activeInHierarchy()) return;
+      const Vec3 gate = o.node().position();
+      if (gate.z <= player.z) return;
+      lastGate = std::max(lastGate, gate.z);
+      if (onScreen(gate)) ++shown.gates;
+    });
+    // The road's top is where the ball rests, half a ball below its middle.
+    const float road = player.y - 0.5f;
+    for (float z = player.z; z <= lastGate && onScreen({0.0f, road, z}); z += 0.25f)
+      shown.reach = z - player.z;
+    return shown;
+  }
+
+  // The ball's outline on screen, as the rect of its middle and its top, bottom and sides.
+  Rect ballOnScreen() const {
+    const Camera& camera = *Camera::main();
+    const Vec3 ball = object("Player").node().position();
+    Rect r{Vec2(camera.worldToScreenPoint(ball)), Vec2(camera.worldToScreenPoint(ball))};
+    for (const Vec3& side : {Vec3(0.5f, 0.0f, 0.0f), Vec3(-0.5f, 0.0f, 0.0f),
+                             Vec3(0.0f, 0.5f, 0.0f), Vec3(0.0f, -0.5f, 0.0f)}) {
+      const Vec2 p = Vec2(camera.worldToScreenPoint(ball + side));
+      r = {glm::min(r.min, p), glm::max(r.max, p)};
+    }
+    return r;
+  }
+
   static ContentLoader* content;
   std::unique_ptr<FrameLoop> loop;
 };
@@ -178,17 +243,34 @@ TEST_P(ScreenShapes, TheMenuAndTheRunKeepTheirElementsApartInsideTheSafeArea) {
   expectClearOfEachOther({"Progress", "Diamonds", "Title", "Hint", "Start"}, "the menu, " + screen);
   expectLabelsFit("the menu, " + screen);
 
-  // Start, tapped where it shows, begins the run and takes the menu away.
-  const Vec2 start = screenRect("Start").centre();
-  ASSERT_EQ(ui().controlAt(start), object("Start").getComponent<Button>()) << screen;
-  input().queuePress(start);
-  loop->runFrame(fizzrun_test::kFrame);
-  input().queueRelease();
-  fizzrun_test::runFrames(*loop, 2);
-  ASSERT_EQ(fizzrun::Data().GameStateData().currentState, GameState::Gameplay) << screen;
-  EXPECT_FALSE(object("Main Menu").activeSelf()) << screen;
+  tapStart(screen);
+  if (HasFatalFailure()) return;
   expectClearOfEachOther({"Progress", "Diamonds"}, "the run, " + screen);
   expectLabelsFit("the run, " + screen);
+}
+
+TEST_P(ScreenShapes, TheRunShowsTheWholeBallAndTheTrackAheadAsFarAsAPhone) {
+  const Shape& shape = GetParam();
+  const std::string screen = std::string(shape.what) + " (" + std::to_string(shape.width) + "x" +
+                             std::to_string(shape.height) + ")";
+  tapStart(screen);
+  if (HasFatalFailure()) return;
+  fizzrun_test::runFrames(*loop, 30);  // on the way, the camera following
+  const TrackShown shown = trackShown();
+  const ScreenRect s = safeArea();
+  const Rect ball = ballOnScreen();
+  EXPECT_TRUE(ball.min.x >= s.x && ball.min.y >= s.y && ball.max.x <= s.x + s.width &&
+              ball.max.y <= s.y + s.height)
+      << "the ball is cut off on " << screen;
+
+  // The same moment on a 9:16 phone, the shape the levels are made for.
+  const DisplayInfo phone = plainDisplay(540, 960);
+  setDisplay(phone);
+  object("Main Camera").getComponent<fizzrun::TrueHorizontalFOV>()->ExpandHorizontalFOVVertically();
+  const TrackShown onPhone = trackShown();
+  ASSERT_GE(onPhone.gates, 3) << "a phone sees the gates ahead";
+  EXPECT_GE(shown.reach, onPhone.reach) << screen << " shows less of the track than a phone";
+  EXPECT_GE(shown.gates, onPhone.gates) << screen << " shows fewer gates than a phone";
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryShape, ScreenShapes, ::testing::ValuesIn(kShapes),
