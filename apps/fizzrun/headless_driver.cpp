@@ -240,7 +240,10 @@ HeadlessDriver::Outcome HeadlessDriver::reload(const ScriptLine&) {
   return Outcome::Next;
 }
 
-HeadlessDriver::Outcome HeadlessDriver::quit(const ScriptLine&) { return Outcome::Quit; }
+HeadlessDriver::Outcome HeadlessDriver::quit(const ScriptLine&) {
+  quitAsked_ = true;
+  return Outcome::Quit;
+}
 
 HeadlessDriver::Outcome HeadlessDriver::call(const ScriptLine& line) {
   const auto& w = line.words;

@@ -38,6 +38,8 @@ class HeadlessDriver {
   // Exit status: 0 at the end (or `quit`, or the window finished), 1 on a failed expect or until,
   // 2 on a bad line.
   int run(const std::vector<ScriptLine>& script);
+  // The script said `quit`: the game ends there, with no frames after it and no player taking over.
+  bool quitAsked() const { return quitAsked_; }
   // False when the window finished before they all ran.
   bool runFrames(int count);
   // One JSON line, as `dump` prints it.
@@ -93,6 +95,7 @@ class HeadlessDriver {
   float frameTime_;
   DriverWindow window_;
   bool summaries_ = false;
+  bool quitAsked_ = false;
   Data data;
 };
 

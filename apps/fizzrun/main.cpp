@@ -149,11 +149,14 @@ int play(const fizzrun::Options& options, std::chrono::steady_clock::time_point 
   fizzrun::exposeToPage(driver);
 #endif
   int status = driver.run(script);
-  if (status == 0 && windowed) {
+  // A script that fails, or ends the game with `quit`, is the whole run: the frames after it
+  // (--frames, or the player's in a window) come only after a script that ran to its end.
+  const bool goOn = status == 0 && !driver.quitAsked();
+  if (goOn && windowed) {
     // After the script the player takes over, until the window closes.
     windowed->play(loop, options.frames);
     status = windowed->status();
-  } else if (status == 0) {
+  } else if (goOn) {
     const int frames = options.frames >= 0 ? options.frames : (script.empty() ? kDemoFrames : 0);
     driver.runFrames(frames);
     if (script.empty()) driver.printDump();

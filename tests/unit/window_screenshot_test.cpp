@@ -153,6 +153,31 @@ TEST_F(WindowScreenshotTest, F3ShowsTheFrameStatisticsAndTheLogSumsUpTheFrames) 
   EXPECT_TRUE(std::regex_search(run.log, summary)) << run.log;
 }
 
+// `quit` ends the game in a window as it does headless: the player does not take over, and
+// --frames adds its frames only after a script that ran to its end.
+TEST_F(WindowScreenshotTest, AScriptThatQuitsEndsTheWindowedGameAndFramesOnlyAddToOneThatDoesNot) {
+  // [what, the script, --frames, the frames the window shows]
+  const struct {
+    const char* what;
+    const char* script;
+    int frames;
+    int shown;
+  } cases[] = {{"quit", "frames 2\nquit\nframes 50\n", 120, 2},
+               {"to-its-end", "frames 2\n", 6, 8}};
+  const std::regex shown(R"(window: (\d+) frames)");
+  for (const auto& c : cases) {
+    RenderContent dir(c.what);
+    dir.write("run.fzs", c.script);
+    const GameRun run = game(dir, "--window 40x40 --verbose --frames " + std::to_string(c.frames) +
+                                      " --script '" + dir.file("run.fzs") + "'");
+    ASSERT_EQ(run.status, 0) << c.what << ": " << run.err;
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(run.log, m, shown)) << c.what << ": " << run.log;
+    // The summary counts the gaps between frames shown, one fewer than the frames.
+    EXPECT_EQ(std::stoi(m[1]) + 1, c.shown) << c.what;
+  }
+}
+
 TEST_F(WindowScreenshotTest, WithoutADisplayAScreenshotIsTakenOffscreen) {
   RenderContent dir("no-display-shot");
   const GameRun run = game(dir, "--window 32x32 --screenshot '" + dir.file("shot.png") + "'", "");
