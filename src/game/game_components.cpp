@@ -10,6 +10,8 @@
 #include "level/level_behvaior.h"
 #include "level/pickup_behavior.h"
 #include "level/pickup_trigger_behavior.h"
+#include "pieces/bottle_pickup_behavior.h"
+#include "pieces/diamond_behavior.h"
 #include "platform/content/component_registry.h"
 #include "platform/content/content_loader.h"
 #include "run/camera_behavior.h"
@@ -26,6 +28,8 @@
 #include "run/player_controller.h"
 #include "run/slotgenertator.h"
 #include "run/true_horizontal_fov.h"
+#include "ui/counter_flight.h"
+#include "ui/main_menu_handler.h"
 #include "ui/safe_area_panel.h"
 
 namespace fizzrun {
@@ -34,11 +38,14 @@ void registerGameComponents() {
   platform::ComponentRegistry& r = platform::componentRegistry();
   if (r.find("GameStateManager")) return;
   r.add<AttributionManager>("AttributionManager");
+  r.add<BottlePickupBehavior>("BottlePickupBehavior");
   r.add<CameraBehavior>("CameraBehavior");
+  r.add<CounterFlight>("CounterFlight");
   r.add<CSGCutterManager>("CSGCutterManager");
   r.add<CutterBehavior>("CutterBehavior");
   r.add<DataManager>("DataManager");
   r.add<DestroyEffect>("DestroyEffect");
+  r.add<DiamondBehavior>("DiamondBehavior");
   r.add<EffectManager>("EffectManager");
   r.add<FizzBehavior>("FizzBehavior");
   r.add<FollowerBehavior>("FollowerBehavior");
@@ -46,6 +53,7 @@ void registerGameComponents() {
   r.add<GoalMultiplierTrigger>("GoalMultiplierTrigger");
   r.add<LevelBehvaior>("LevelBehvaior");
   r.add<LevelManager>("LevelManager");
+  r.add<MainMenuHandler>("MainMenuHandler");
   r.add<MintDroppersBehavior>("MintDroppersBehavior");
   r.add<PellixBehavior>("PellixBehavior");
   r.add<PickupBehavior>("PickupBehavior");

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "counting_store.h"
 #include "data/data.h"
 #include "data/skin_rules.h"
 #include "flow/game_state_manager.h"
@@ -24,23 +25,6 @@ using fizzrun::GameStateManager;
 using fizzrun::SkinRules;
 using fizzrun::GameDataTypes::ColaVariants;
 using fizzrun::GameDataTypes::MintVariants;
-
-// Remembers the texts and how often each key was written.
-struct CountingStore : platform::KeyValueStore {
-  std::string getText(std::string_view key) const override {
-    const auto it = texts.find(std::string(key));
-    return it == texts.end() ? "" : it->second;
-  }
-  void setText(std::string_view key, std::string_view value) override {
-    texts[std::string(key)] = std::string(value);
-    ++writes[std::string(key)];
-  }
-  void setTexts(std::span<const platform::StoredText> batch) override {
-    for (const platform::StoredText& t : batch) setText(t.key, t.value);
-  }
-  std::map<std::string, std::string> texts;
-  std::map<std::string, int> writes;
-};
 
 struct Announcements : platform::Component {
   explicit Announcements(Log& log) : log_(&log) {}

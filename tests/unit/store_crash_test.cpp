@@ -23,6 +23,7 @@
 #include "platform/core/log.h"
 #include "platform/storage/field_json.h"
 #include "platform/storage/key_value_store.h"
+#include "store_crash_upgrades.h"
 #include "store_support.h"
 
 namespace {
@@ -32,7 +33,8 @@ using Clock = std::chrono::steady_clock;
 // The writer process, its stdout on a pipe. Killed when it goes out of scope.
 class Child {
  public:
-  Child(const std::string& storePath, bool allBlocks) {
+  // `mode`: the child's second argument, none to save the coin block alone.
+  Child(const std::string& storePath, const char* mode) {
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0) return;
     pid_ = ::fork();
@@ -45,7 +47,7 @@ class Child {
       ::prctl(PR_SET_PDEATHSIG, SIGKILL);  // never outlive a test that died
       ::dup2(fds[1], STDOUT_FILENO);
       ::execl(FIZZRUN_STORE_CRASH_CHILD, FIZZRUN_STORE_CRASH_CHILD, storePath.c_str(),
-              allBlocks ? "all" : static_cast<char*>(nullptr), static_cast<char*>(nullptr));
+              mode, static_cast<char*>(nullptr));
       ::_exit(127);
     }
     ::close(fds[1]);
@@ -172,7 +174,7 @@ void killWhileSaving(bool allBlocks) {
     SCOPED_TRACE("round " + std::to_string(round));
     std::optional<std::int32_t> reported;
     {
-      Child child(path, allBlocks);
+      Child child(path, allBlocks ? "all" : nullptr);
       ASSERT_TRUE(child.started());
       if (round % 4 == 3) {
         // Killed while it may still be opening or creating the store.
@@ -206,6 +208,48 @@ void killWhileSaving(bool allBlocks) {
 }
 
 TEST(StoreCrash, AKilledWriterLeavesItsLastSaveOrTheOneInFlight) { killWhileSaving(false); }
+
+// An upgrade's payment and its new level are one save: killed at any moment, the stored balance
+// is always what the stored level cost, and the level is the last one bought or the one in flight.
+TEST(StoreCrash, AKilledUpgradeKeepsThePaymentAndTheLevelTogether) {
+  platform::log::setEcho(false);
+  platform::log::takeRecent();
+  const fizzrun_test::TempFolder dir("store", "upgrade");
+  const std::string path = dir.file("progress.db");
+  std::mt19937 random(20261225);
+  std::uniform_int_distribution<int> runMs(2, 30);
+  std::int32_t held = 0;
+  for (int round = 0; round < killRounds(); ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    std::optional<std::int32_t> reported;
+    {
+      Child child(path, "upgrade");
+      ASSERT_TRUE(child.started());
+      child.readUntilFirstReport(Clock::now() + std::chrono::seconds(10));
+      ASSERT_TRUE(child.lastReported()) << "the writer never bought an upgrade";
+      child.readUntil(Clock::now() + std::chrono::milliseconds(runMs(random)));
+      const int status = child.kill();
+      ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+      reported = child.lastReported();
+    }
+    platform::installKeyValueStore(platform::openSqliteStore(path));
+    fizzrun::CoinData coins;
+    std::string problem;
+    EXPECT_TRUE(platform::fieldsFromJson(platform::keyValueStore().getText("CoinData"), coins,
+                                         problem))
+        << problem;
+    platform::installKeyValueStore(platform::makeMemoryStore());
+    const std::int32_t last = reported.value_or(held);
+    EXPECT_TRUE(coins.DiamondLvl == last || coins.DiamondLvl == last + 1)
+        << "stored level " << coins.DiamondLvl << ", last bought " << last;
+    EXPECT_EQ(static_cast<double>(coins.current_diamonds),
+              fizzrun_test::balanceAfterUpgrades(coins.DiamondLvl))
+        << "level " << coins.DiamondLvl;
+    held = coins.DiamondLvl;
+  }
+  EXPECT_GT(held, 0);
+  platform::log::setEcho(true);
+}
 
 // SaveAllData writes four blocks: after a kill they are all from the last save, or all from the
 // one in flight.
