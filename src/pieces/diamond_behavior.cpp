@@ -15,7 +15,9 @@
 namespace fizzrun {
 namespace {
 
-// The counter icon that flies, and the gameplay counter's place.
+// The counter icon that flies, and the gameplay counter's place: the gameplay screen's diamond
+// counter, which the screens bring (UIManager.gameplayDiamondTransform). Until a scene has one
+// there is nothing on screen to fly to.
 platform::RectNode* CounterIcon() { return nullptr; }
 
 // The camera the diamond is seen through.
