@@ -1,6 +1,7 @@
 #pragma once
 // A memory store that remembers how often each key was written, for tests of what is saved when.
 #include <map>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -24,5 +25,13 @@ struct CountingStore : platform::KeyValueStore {
   std::map<std::string, std::string> texts;
   std::map<std::string, int> writes;
 };
+
+// Makes a counting store the run's store; it lives until the next store is installed.
+inline CountingStore* installCountingStore() {
+  auto counting = std::make_unique<CountingStore>();
+  CountingStore* store = counting.get();
+  platform::installKeyValueStore(std::move(counting));
+  return store;
+}
 
 }  // namespace fizzrun_test

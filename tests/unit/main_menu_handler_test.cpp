@@ -25,9 +25,7 @@ using fizzrun::MainMenuHandler;
 class MainMenuHandlerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    auto counting = std::make_unique<CountingStore>();
-    store = counting.get();
-    platform::installKeyValueStore(std::move(counting));
+    store = installCountingStore();
     data.CoinData() = CoinData{};
     data.PlayerData().playerBalls = 1;
     data.EffectData().acUpgrade = false;

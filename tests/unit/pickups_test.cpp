@@ -45,9 +45,7 @@ class PickupsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     platform::log::setEcho(false);
-    auto counting = std::make_unique<CountingStore>();
-    store = counting.get();
-    platform::installKeyValueStore(std::move(counting));
+    store = installCountingStore();
     platform::registerPlatformComponents();
     fizzrun::registerGameComponents();
     data.CoinData() = fizzrun::CoinData{};

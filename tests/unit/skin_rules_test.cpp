@@ -45,9 +45,7 @@ struct Announcements : platform::Component {
 class SkinRulesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    auto counting = std::make_unique<CountingStore>();
-    store = counting.get();
-    platform::installKeyValueStore(std::move(counting));
+    store = installCountingStore();
     data.CoinData() = CoinData{};
     data.CoinData().unlockedMints[1] = true;
     data.CoinData().unlockedColas[1] = true;
