@@ -73,7 +73,7 @@ fi
 python3 - "$save/first.out" <<'EOF' || fail "unexpected standard output (above)"
 import json, sys
 
-DUMP = {"frame", "time", "timeScale", "state", "blocks", "crowd", "panels", "sounds", "haptics",
+DUMP = {"frame", "time", "timeScale", "state", "blocks", "crowd", "panels", "buttons", "sounds", "haptics",
         "log", "analytics"}
 INSPECT = {"path", "active", "activeInHierarchy", "tag", "layer", "position", "rotation", "scale",
            "localPosition", "components"}

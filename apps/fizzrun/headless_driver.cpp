@@ -49,6 +49,19 @@ Json crowdToJson() {
 
 constexpr int kDefaultUntilFrames = 3600;
 
+// A button `click` can find: shown and pressable, as of the latest layout.
+bool isShownButton(const platform::Button& button) {
+  return button.isActive() && button.interactable && button.isPlaced();
+}
+
+// Where a tap on the button lands: its centre, when that is on the screen.
+bool tapPoint(const platform::Button& button, platform::Vec2& centre) {
+  centre = button.placement().pixels.centre();
+  const platform::Input& in = platform::input();
+  return centre.x >= 0.0f && centre.y >= 0.0f && centre.x < static_cast<float>(in.screenWidth()) &&
+         centre.y < static_cast<float>(in.screenHeight());
+}
+
 }  // namespace
 
 std::string jsonLine(const Json& value) {
@@ -275,8 +288,7 @@ HeadlessDriver::Outcome HeadlessDriver::click(const ScriptLine& line) {
   std::vector<platform::Button*> buttons;
   loop_.scene().forEachObject([&](platform::Object& o) {
     if (o.name() != name && loop_.scene().pathOf(o) != name) return;
-    if (auto* button = o.getComponent<platform::Button>();
-        button && button->isActive() && button->interactable && button->isPlaced())
+    if (auto* button = o.getComponent<platform::Button>(); button && isShownButton(*button))
       buttons.push_back(button);
   });
   if (buttons.empty())
@@ -285,10 +297,8 @@ HeadlessDriver::Outcome HeadlessDriver::click(const ScriptLine& line) {
     return fail(line, what + std::to_string(buttons.size()) + " buttons carry that name",
                 Outcome::Failed);
   platform::Button& button = *buttons.front();
-  const platform::Vec2 centre = button.placement().pixels.centre();
-  const platform::Input& in = platform::input();
-  if (centre.x < 0.0f || centre.y < 0.0f || centre.x >= static_cast<float>(in.screenWidth()) ||
-      centre.y >= static_cast<float>(in.screenHeight()))
+  platform::Vec2 centre;
+  if (!tapPoint(button, centre))
     return fail(line, what + "its centre is off the screen", Outcome::Failed);
   if (const platform::Control* top = platform::ui().controlAt(centre); top != &button)
     return fail(line,
@@ -453,9 +463,13 @@ Json HeadlessDriver::dump() {
   out["blocks"] = blocksToJson(data);
   out["crowd"] = crowdToJson();
   Json panels = Json::array();
-  for (const platform::ObjectRef& panel : data.UIData().uiPanels)
-    if (panel && panel->activeInHierarchy()) panels.push_back(panel->name());
+  const std::vector<platform::ObjectRef>& registry = data.UIData().uiPanels;
+  for (std::size_t i = 0; i < registry.size() && i < platform::enumCount<GameDataTypes::UIPanel>;
+       ++i)
+    if (registry[i] && registry[i]->activeInHierarchy())
+      panels.push_back(platform::enumName(static_cast<GameDataTypes::UIPanel>(i)));
   out["panels"] = std::move(panels);
+  out["buttons"] = buttonsToJson();
   Json sounds = Json::array();
   for (const platform::SoundRequest& r : platform::takeRecentSoundRequests())
     sounds.push_back({{"frame", r.frame},
@@ -480,6 +494,28 @@ Json HeadlessDriver::dump() {
     analytics.push_back(std::move(report));
   }
   out["analytics"] = std::move(analytics);
+  return out;
+}
+
+Json HeadlessDriver::buttonsToJson() {
+  // What a player could tap now: the shown buttons whose centre is on screen and on top, each by
+  // the name `click` takes, its path where another shown button shares the name.
+  platform::ui().layout();
+  std::vector<platform::Button*> shown;
+  loop_.scene().forEachObject([&](platform::Object& o) {
+    if (auto* button = o.getComponent<platform::Button>(); button && isShownButton(*button))
+      shown.push_back(button);
+  });
+  Json out = Json::array();
+  for (const platform::Button* button : shown) {
+    platform::Vec2 centre;
+    if (!tapPoint(*button, centre) || platform::ui().controlAt(centre) != button) continue;
+    const std::string& name = button->object().name();
+    const bool shared = std::count_if(shown.begin(), shown.end(), [&](const platform::Button* b) {
+                          return b->object().name() == name;
+                        }) > 1;
+    out.push_back(shared ? loop_.scene().pathOf(button->object()) : name);
+  }
   return out;
 }
 

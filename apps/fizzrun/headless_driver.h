@@ -50,6 +50,8 @@ class HeadlessDriver {
   platform::Json inspect(const platform::Object& object);
 
  private:
+  // The buttons a player could tap now, by the names `click` takes.
+  platform::Json buttonsToJson();
   friend std::span<const ScriptCommand> scriptCommands();
   using Outcome = ScriptOutcome;
 

@@ -5,6 +5,7 @@
 #include "platform/scene/scene.h"
 #include "platform/services/haptics.h"
 #include "run/mint_droppers_behavior.h"
+#include "ui/ui_manager.h"
 
 namespace fizzrun {
 
@@ -66,7 +67,10 @@ void GameStateManager::RestartState(int type) {
   SetState(GameState::Restart);
   if (type != 0) {
     data.ControllerData().isPointerOverMarket = false;
-    // The interface's panels are renewed here too, once the interface exists.
+    if (UIManager::instance) {
+      UIManager::instance->SetNextFalse();
+      UIManager::instance->Renew();
+    }
     scheduleCall("ReloadScene", 0.1f, &GameStateManager::ReloadScene);
   } else {
     startRoutine("SetStateAfterSeconds", SetStateAfterSeconds(GameState::Gameplay, 0.2f));

@@ -29,8 +29,11 @@
 #include "run/slotgenertator.h"
 #include "run/true_horizontal_fov.h"
 #include "ui/counter_flight.h"
+#include "ui/level_clear_report.h"
 #include "ui/main_menu_handler.h"
 #include "ui/safe_area_panel.h"
+#include "ui/ui_enumerator.h"
+#include "ui/ui_manager.h"
 
 namespace fizzrun {
 
@@ -52,6 +55,7 @@ void registerGameComponents() {
   r.add<GameStateManager>("GameStateManager");
   r.add<GoalMultiplierTrigger>("GoalMultiplierTrigger");
   r.add<LevelBehvaior>("LevelBehvaior");
+  r.add<LevelClearReport>("LevelClearReport");
   r.add<LevelManager>("LevelManager");
   r.add<MainMenuHandler>("MainMenuHandler");
   r.add<MintDroppersBehavior>("MintDroppersBehavior");
@@ -65,6 +69,8 @@ void registerGameComponents() {
   r.add<csLightControl>("csLightControl");
   r.add<slotgenertator>("slotgenertator");
   r.add<TrueHorizontalFOV>("TrueHorizontalFOV");
+  r.add<UIEnumerator>("UIEnumerator");
+  r.add<UIManager>("UIManager");
   platform::addAssetLoader(loadFizzColorData);
 }
 

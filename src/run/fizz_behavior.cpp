@@ -69,6 +69,8 @@ void FizzBehavior::FireFizz(float power) {
   headRoutineStarted = true;
 }
 
+bool FizzBehavior::isRising() const { return isRoutineRunning("PushHeadUp"); }
+
 platform::Routine FizzBehavior::PushHeadUp(float power) {
   const Vec3 goal = fizzHeadStartingLocalPos + Vec3(0.0f, actualHeadPushHeight * power, 0.0f);
   const float rate = platform::lerp(headPushSpeedFloor, headPushSpeed, power);

@@ -36,6 +36,8 @@ class FizzBehavior : public platform::Component {
 
   void FireFizz(float power);
   void SetColor();
+  // The head is on its way up: the zones it has still to pass are not yet reached.
+  bool isRising() const;
 
  private:
   void SaveBaseValues();

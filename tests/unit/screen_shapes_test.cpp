@@ -1,7 +1,7 @@
 // The game scene on every screen shape the game meets, with and without notches: laid out
-// headless, the menu and then the run's interface, no two of the named elements overlap, none
-// leaves the safe area, and every label fits its rect; in the run, the view shows the whole ball
-// and the track ahead as far as a 9:16 phone does.
+// headless, on every screen a player meets (the menu, the run, game over, level clear), no two of
+// the named elements overlap, none leaves the safe area, and every label fits its rect; in the
+// run, the view shows the whole ball and the track ahead as far as a 9:16 phone does.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -21,6 +21,7 @@
 #include "platform/render/camera.h"
 #include "platform/platform_components.h"
 #include "platform/scene/scene.h"
+#include "platform/storage/key_value_store.h"
 #include "platform/ui/button.h"
 #include "platform/ui/rect_node.h"
 #include "platform/ui/text.h"
@@ -83,6 +84,7 @@ class ScreenShapes : public ::testing::TestWithParam<Shape> {
     input().queueRelease();
     input().queueMove({-100.0f, -100.0f});
     input().beginFrame();
+    installKeyValueStore(makeMemoryStore());
     // The frame as the headless driver runs it: the road is cut in the first fixed steps, behind
     // the loading cover.
     loop = std::make_unique<FrameLoop>();
@@ -240,13 +242,33 @@ TEST_P(ScreenShapes, TheMenuAndTheRunKeepTheirElementsApartInsideTheSafeArea) {
   const Shape& shape = GetParam();
   const std::string screen = std::string(shape.what) + " (" + std::to_string(shape.width) + "x" +
                              std::to_string(shape.height) + ")";
-  expectClearOfEachOther({"Progress", "Diamonds", "Title", "Hint", "Start"}, "the menu, " + screen);
+  expectClearOfEachOther({"Level Strip", "Diamonds", "Title", "Hint", "Start"},
+                         "the menu, " + screen);
   expectLabelsFit("the menu, " + screen);
 
   tapStart(screen);
   if (HasFatalFailure()) return;
   expectClearOfEachOther({"Progress", "Diamonds"}, "the run, " + screen);
   expectLabelsFit("the run, " + screen);
+
+  // The two ends of a run, each with the button that leads on tappable where it shows.
+  fizzrun::Data data;
+  const auto endOfRun = [&](GameState state, const std::string& panel,
+                            const std::vector<std::string>& elements, const std::string& onward) {
+    data.PlayerData().forceMult = 0.0f;  // no fizz show to wait for
+    data.GameStateData().currentState = state;
+    fizzrun_test::runFrames(*loop, 3);
+    ASSERT_TRUE(object(panel).activeInHierarchy()) << panel << " on " << screen;
+    expectClearOfEachOther(elements, panel + ", " + screen);
+    expectLabelsFit(panel + ", " + screen);
+    EXPECT_EQ(ui().controlAt(screenRect(onward).centre()), object(onward).getComponent<Button>())
+        << onward << " on " << screen;
+  };
+  endOfRun(GameState::GameOver, "Game Over Panel", {"Game Over Title", "Game Over Hint", "Retry"},
+           "Retry");
+  endOfRun(GameState::LevelClear, "Level Clear Panel",
+           {"Level Clear Level", "Level Clear Title", "Balls Kept", "Multiplier Reached", "Next"},
+           "Next");
 }
 
 TEST_P(ScreenShapes, TheRunShowsTheWholeBallAndTheTrackAheadAsFarAsAPhone) {

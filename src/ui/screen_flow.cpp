@@ -1,0 +1,101 @@
+// The screen flow: what each new state shows, and the two delayed panels at the end of a run.
+#include <algorithm>
+
+#include "analytics/sdk_manager.h"
+#include "platform/core/math.h"
+#include "platform/scene/object.h"
+#include "platform/scene/time.h"
+#include "run/player_behavior.h"
+#include "ui/ui_manager.h"
+
+namespace fizzrun {
+
+using GameDataTypes::GameState;
+using GameDataTypes::UIPanel;
+
+namespace {
+// A level clear this strong celebrates with confetti.
+constexpr float kConfettiAbove = 0.8f;
+}  // namespace
+
+void UIManager::onLateStep() {
+  // Once per change: a state changed and changed back within one frame is never seen.
+  const GameState state = data.GameStateData().currentState;
+  if (state == lastState) return;
+  lastState = state;
+  switch (state) {
+    case GameState::None:
+    case GameState::Restart:
+      Renew();
+      break;
+    case GameState::MainMenu:
+      Renew();
+      SetPanel(UIPanel::MainMenu);
+      ShowPanel(UIPanel::MainMenu);
+      ShowPanel(UIPanel::ingamepanel);
+      break;
+    case GameState::Skins:
+      Renew();
+      SetPanel(UIPanel::SkinsPanel);
+      ShowPanel(UIPanel::SkinsBGPanel);
+      ShowPanel(UIPanel::SkinsPanel);
+      break;
+    case GameState::Gameplay:
+      Renew();
+      SetPanel(UIPanel::GameplayPanel);
+      ShowPanel(UIPanel::ingamepanel);
+      ShowPanel(UIPanel::GameplayPanel);
+      break;
+    case GameState::GameOver:
+      Renew();
+      startRoutine("delayedGameOver", delayedGameOver());
+      break;
+    case GameState::LevelClear:
+      Renew();
+      data.PlayerData().speed = data.PlayerData().origSpeed;
+      startRoutine("delayedLevelClear", delayedLevelClear());
+      break;
+    // The jump and the detonation keep the gameplay panels; a value no state names shows nothing.
+    default:
+      break;
+  }
+}
+
+void UIManager::ShowPanel(UIPanel panel) {
+  if (platform::Object* p = GetUIPanel(panel)) p->setActive(true);
+}
+
+float UIManager::panelDelay(float forceMult) const {
+  // The kept share can pass 1 (upgrades, a level that reaches few balls): the show it lengthens
+  // is the fizz's, and a fizz is at its strongest at 1.
+  return std::max(gameOverDelay, 0.0f) * platform::clamp01(forceMult);
+}
+
+bool UIManager::isFizzRising() const {
+  const PlayerBehavior* player = PlayerBehavior::instance;
+  return player && player->fizz && player->fizz->isRising();
+}
+
+platform::Routine UIManager::delayedGameOver() {
+  // A lost run has kept nothing (a fall sets the share to 0), so this is the next frame.
+  co_await platform::seconds(panelDelay(data.PlayerData().forceMult));
+  SetPanel(UIPanel::GameOverPanel);
+  ShowPanel(UIPanel::GameOverPanel);
+  if (SDKManager::instance) SDKManager::instance->FailEvent(data.LevelData().currentLevel + 1);
+}
+
+platform::Routine UIManager::delayedLevelClear() {
+  co_await platform::seconds(panelDelay(data.PlayerData().forceMult));
+  // The zones the fizz head passes set the reward's multiplier: the panel waits until it has
+  // stopped rising, so it shows (and pays) the zone reached.
+  while (isFizzRising()) co_await platform::nextFrame();
+  if (data.PlayerData().forceMult > kConfettiAbove)
+    for (const platform::ObjectRef& c : confetti)
+      if (c) c->setActive(true);
+  if (SDKManager::instance) SDKManager::instance->WinEvent(data.LevelData().currentLevel + 1);
+  if (PlayerBehavior::instance) PlayerBehavior::instance->NextLevel();
+  SetPanel(UIPanel::LevelClear);
+  ShowPanel(UIPanel::LevelClear);
+}
+
+}  // namespace fizzrun
