@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "analytics/sdk_manager.h"
+#include "data/panel_registry.h"
 #include "platform/core/math.h"
 #include "platform/scene/object.h"
 #include "platform/scene/time.h"
@@ -61,9 +62,7 @@ void UIManager::onLateStep() {
   }
 }
 
-void UIManager::ShowPanel(UIPanel panel) {
-  if (platform::Object* p = GetUIPanel(panel)) p->setActive(true);
-}
+void UIManager::ShowPanel(UIPanel panel) { PanelRegistry::Show(panel); }
 
 float UIManager::panelDelay(float forceMult) const {
   // The kept share can pass 1 (upgrades, a level that reaches few balls): the show it lengthens

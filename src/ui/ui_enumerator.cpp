@@ -1,7 +1,7 @@
 #include "ui/ui_enumerator.h"
 
+#include "data/panel_registry.h"
 #include "platform/scene/object.h"
-#include "platform/scene/scene.h"
 
 namespace fizzrun {
 
@@ -25,14 +25,10 @@ void UIEnumerator::describe(platform::Schema<UIEnumerator>& s) {
 }
 
 void UIEnumerator::onSetUp() {
-  std::vector<platform::ObjectRef>& panels = data.UIData().uiPanels;
-  panels.assign(inspectorUiPanels.size(), nullptr);
-  for (std::size_t i = 0; i < inspectorUiPanels.size(); ++i)
-    panels[i] = inspectorUiPanels[i].panel;
-  // A root of the scene like any other: a reload takes it away with the rest.
-  platform::Object& none = object().scene().createObject("No Panel");
-  none.setActive(false);
-  if (!panels.empty()) panels[0] = none.ref();
+  std::vector<platform::ObjectRef> panels;
+  panels.reserve(inspectorUiPanels.size());
+  for (const PanelContainer& entry : inspectorUiPanels) panels.push_back(entry.panel);
+  PanelRegistry::Fill(object().scene(), panels);
 }
 
 }  // namespace fizzrun

@@ -1,13 +1,11 @@
 #pragma once
-// The panel registry: turns the authored list of panels, one per UIPanel value in value order,
-// into UIData.uiPanels before the screen flow first reads it (the execution order runs its set-up
-// before UIManager's). Entry 0 stands for no panel: a fresh empty object takes it, so showing
-// panel 0 or hiding every panel is harmless.
+// The panel registry's authored list: the panels, one per UIPanel value in value order, handed to
+// PanelRegistry before the screen flow first reads it (the execution order runs its set-up before
+// UIManager's). Entry 0 stands for no panel and is left empty.
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "data/data.h"
 #include "platform/content/schema.h"
 #include "platform/scene/component.h"
 #include "platform/scene/handle.h"
@@ -30,8 +28,6 @@ class UIEnumerator : public platform::Component {
 
   static void describe(platform::Schema<UIEnumerator>& s);
   void onSetUp() override;
- private:
-  Data data;
 };
 
 }  // namespace fizzrun

@@ -1,6 +1,7 @@
 #include "ui/ui_manager.h"
 
 #include "data/game_state_events.h"
+#include "data/panel_registry.h"
 #include "platform/scene/object.h"
 #include "ui/decimal_text.h"
 
@@ -45,16 +46,9 @@ void UIManager::onDestroy() {
 
 void UIManager::SetPanel(UIPanel panel) { data.UIData().currentlyActivePanel = panel; }
 
-platform::Object* UIManager::GetUIPanel(UIPanel panel) const {
-  const std::vector<platform::ObjectRef>& panels = data.UIData().uiPanels;
-  const auto index = static_cast<std::size_t>(panel);
-  return index < panels.size() ? panels[index].get() : nullptr;
-}
+platform::Object* UIManager::GetUIPanel(UIPanel panel) const { return PanelRegistry::Get(panel); }
 
-void UIManager::Renew() {
-  for (const platform::ObjectRef& panel : data.UIData().uiPanels)
-    if (panel) panel->setActive(false);
-}
+void UIManager::Renew() { PanelRegistry::HideAll(); }
 
 void UIManager::SetNextFalse() {}
 

@@ -272,6 +272,7 @@ TEST(DiamondCounters, OnlyTheLiveManagerHearsTheEventsAfterReloads) {
 }
 
 TEST(PanelRegistry, ContentWithAnotherNumberOfPanelsDoesNotLoad) {
+  const GameScene game;  // the game's components and services, as content is read with them
   const std::filesystem::path source =
       std::filesystem::path(FIZZRUN_TEST_FIXTURES) / "../../content";
   fizzrun_test::TempFolder folder("panels");
