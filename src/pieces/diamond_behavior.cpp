@@ -11,14 +11,15 @@
 #include "platform/ui/rect_node.h"
 #include "run/camera_behavior.h"
 #include "ui/counter_flight.h"
+#include "ui/ui_manager.h"
 
 namespace fizzrun {
 namespace {
 
-// The counter icon that flies, and the gameplay counter's place: the gameplay screen's diamond
-// counter, which the screens bring (UIManager.gameplayDiamondTransform). Until a scene has one
-// there is nothing on screen to fly to.
-platform::RectNode* CounterIcon() { return nullptr; }
+// The counter icon that flies, and the gameplay counter's place: the screens' diamond counter.
+platform::RectNode* CounterIcon() {
+  return UIManager::instance ? UIManager::instance->gameplayDiamondTransform.get() : nullptr;
+}
 
 // The camera the diamond is seen through.
 const platform::Camera* RunCamera() {
