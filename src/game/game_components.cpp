@@ -12,6 +12,10 @@
 #include "level/pickup_trigger_behavior.h"
 #include "pieces/bottle_pickup_behavior.h"
 #include "pieces/diamond_behavior.h"
+#include "pieces/enemy_behavior.h"
+#include "pieces/enemy_trigger_behavior.h"
+#include "pieces/fall_obstacle_behavior.h"
+#include "pieces/saw_blade_behavior.h"
 #include "platform/content/component_registry.h"
 #include "platform/content/content_loader.h"
 #include "run/camera_behavior.h"
@@ -50,6 +54,9 @@ void registerGameComponents() {
   r.add<DestroyEffect>("DestroyEffect");
   r.add<DiamondBehavior>("DiamondBehavior");
   r.add<EffectManager>("EffectManager");
+  r.add<EnemyBehavior>("EnemyBehavior");
+  r.add<EnemyTriggerBehavior>("EnemyTriggerBehavior");
+  r.add<FallObstacleBehavior>("FallObstacleBehavior");
   r.add<FizzBehavior>("FizzBehavior");
   r.add<FollowerBehavior>("FollowerBehavior");
   r.add<GameStateManager>("GameStateManager");
@@ -65,6 +72,7 @@ void registerGameComponents() {
   r.add<PlayerBehavior>("PlayerBehavior");
   r.add<PlayerController>("PlayerController");
   r.add<SDKManager>("SDKManager");
+  r.add<SawBladeBehavior>("SawBladeBehavior");
   r.add<SafeAreaPanel>("SafeAreaPanel");
   r.add<csLightControl>("csLightControl");
   r.add<slotgenertator>("slotgenertator");
