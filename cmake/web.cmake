@@ -67,7 +67,7 @@ function(fizzrun_web_app target)
     -sALLOW_MEMORY_GROWTH=1
     -sENVIRONMENT=web
     # The page waits for its first frame before taking the cover away, and its test hooks call in.
-    -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_fizzrun_dump,_fizzrun_inspect,_fizzrun_script
+    -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_fizzrun_dump,_fizzrun_inspect,_fizzrun_script,_fizzrun_sound
     -sEXPORTED_RUNTIME_METHODS=ccall)
   # The data file is written by the link: content changes must link again.
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${content_files} ${font_files})

@@ -125,8 +125,10 @@ int play(const fizzrun::Options& options, std::chrono::steady_clock::time_point 
   if (headless)
     platform::setDisplay(platform::plainDisplay(options.screenWidth, options.screenHeight));
   // Headless runs have no sound device and nothing to rumble; their requests are recorded.
-  platform::audioOutput().open(headless ? platform::AudioMode::Silent
-                                        : platform::AudioMode::Device);
+  if (headless)
+    platform::audioOutput().open(platform::AudioMode::Silent);
+  else
+    windowed->openSound();
 #ifdef __EMSCRIPTEN__
   if (!headless) platform::haptics().setRumbleBackend(platform::makeVibrationRumble());
 #else

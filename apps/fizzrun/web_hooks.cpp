@@ -3,6 +3,7 @@
 #include <sstream>
 #include <string>
 
+#include "platform/audio/audio_output.h"
 #include "platform/core/log.h"
 #include "platform/scene/frame_loop.h"
 #include "platform/scene/scene.h"
@@ -35,6 +36,12 @@ const char* fizzrun_inspect(const char* name) {
   if (!fizzrun::exposed || !platform::FrameLoop::exists()) return fizzrun::answer("null");
   const platform::Object* o = platform::FrameLoop::current().scene().find(name);
   return fizzrun::answer(o ? fizzrun::jsonLine(fizzrun::exposed->inspect(*o)) : "null");
+}
+
+const char* fizzrun_sound() {
+  const platform::AudioOutput& output = platform::audioOutput();
+  return fizzrun::answer("{\"audible\":" + std::string(output.isAudible() ? "true" : "false") +
+                         ",\"playingVoices\":" + std::to_string(output.playingVoices()) + "}");
 }
 
 int fizzrun_script(const char* lines) {

@@ -10,6 +10,8 @@
 #include <functional>
 #endif
 
+#include "platform/audio/audio_output.h"
+#include "platform/audio/audio_source.h"
 #include "platform/core/log.h"
 #include "platform/input/input.h"
 #include "platform/render/screenshot.h"
@@ -65,6 +67,13 @@ void WindowedGame::installEvents(platform::FrameLoop& loop) {
 
 void WindowedGame::installDrawing(platform::FrameLoop& loop) {
   loop.addAfterFrame([this] { afterFrame(); });
+}
+
+void WindowedGame::openSound() {
+  window_->whenSoundMayStart([] {
+    platform::audioOutput().open(platform::AudioMode::Device);
+    platform::AudioSource::startLoopsWaitingForSound();
+  });
 }
 
 platform::EdgeSmoothing WindowedGame::smoothing() const { return smoothingFor(settings_); }

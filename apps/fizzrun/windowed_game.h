@@ -40,6 +40,9 @@ class WindowedGame {
   void installDrawing(platform::FrameLoop& loop);
   // For a scripted run in the window.
   DriverWindow driverWindow();
+  // Opens the sound device as soon as the window lets sound play (in the browser, at the page's
+  // first tap, click or key); the music asked for before then starts with it.
+  void openSound();
 
   // Frames until the window is closed, the screenshot is written, or `frames` more have run (-1:
   // no limit): in real time, or at the fixed frame time in a screenshot run (as fast as they go).

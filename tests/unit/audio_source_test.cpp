@@ -1,7 +1,7 @@
 // The AudioSource component: what it records for the dump, how its plays share the output's
 // voices (its own play restarts, plays once overlap, a full pool cuts the oldest play once and
-// never a loop), what deactivation, destruction and the app's pause do to them, and the requests
-// as the game binary's dump lists them.
+// never a loop), what deactivation, destruction and the app's pause do to them, loops asked for
+// before the sound opens, and the requests as the game binary's dump lists them.
 #include "platform/audio/audio_source.h"
 
 #include <gtest/gtest.h>
@@ -199,6 +199,36 @@ TEST_F(AudioSourceTest, TheAppsPauseHoldsEverythingTheSourcePlaysUntilItResumes)
   while (audioOutput().playingVoices() > 0 && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(10ms);
   EXPECT_EQ(audioOutput().playingVoices(), 0) << "resumed, the plays run to their end";
+}
+
+// The browser opens the sound only at the page's first touch: the music asked for before it starts
+// then, and only what still wants to loop does.
+TEST_F(AudioSourceTest, LoopsAskedForBeforeTheSoundOpensStartWithIt) {
+  AudioSource& music = source("Music", &tone1s);
+  AudioSource& stopped = source("Stopped", &tone1s);
+  AudioSource& hidden = source("Hidden", &tone1s);
+  AudioSource& gone = source("Gone", &tone1s);
+  for (AudioSource* s : {&music, &stopped, &hidden, &gone}) {
+    s->loop = true;
+    s->play();
+  }
+  source("Once", &chime).playOnce();
+  source("Plain", &chime).play();
+  stopped.stop();
+  hidden.object().setActive(false);
+  scene.destroy(gone.object());
+  runFrames(loop, 1);
+  ASSERT_FALSE(audioOutput().isAudible());
+  AudioSource::startLoopsWaitingForSound();  // no sound yet: they go on waiting
+  EXPECT_FALSE(music.isPlaying());
+
+  openNullDevice();
+  AudioSource::startLoopsWaitingForSound();
+  EXPECT_TRUE(music.isPlaying());
+  EXPECT_EQ(audioOutput().playingVoices(), 1) << "the stopped, the hidden, the gone and the plays "
+                                                 "that do not loop stay silent";
+  AudioSource::startLoopsWaitingForSound();
+  EXPECT_EQ(audioOutput().playingVoices(), 1) << "started once";
 }
 
 // ---- through the game binary ------------------------------------------------------------------

@@ -50,12 +50,38 @@ const browserArgs = [
   '--disable-component-update',
   '--disable-sync',
   '--enable-unsafe-swiftshader',
-  '--autoplay-policy=no-user-gesture-required',
 ];
 
+// What the page does with Web Audio, watched from before it loads: the contexts it makes, the
+// sounds it starts on them, and what reaches the speakers, through an analyser on the way.
+function watchAudio() {
+  const seen = { contexts: [], started: 0, analysers: new Map() };
+  window.audioSeen = seen;
+  const Context = window.AudioContext;
+  window.AudioContext = class extends Context {
+    constructor(...args) {
+      super(...args);
+      seen.contexts.push(this);
+    }
+  };
+  const start = AudioBufferSourceNode.prototype.start;
+  AudioBufferSourceNode.prototype.start = function (...args) {
+    seen.started++;
+    return start.apply(this, args);
+  };
+  const connect = AudioNode.prototype.connect;
+  AudioNode.prototype.connect = function (target, ...rest) {
+    if (target === this.context.destination) {
+      if (!seen.analysers.has(this.context)) seen.analysers.set(this.context, this.context.createAnalyser());
+      connect.call(this, seen.analysers.get(this.context));
+    }
+    return connect.call(this, target, ...rest);
+  };
+}
+
 // A fresh profile each run; the same one again is the browser restarted.
-function launch(profile) {
-  return chromium.launchPersistentContext(profile, {
+async function launch(profile) {
+  const launched = await chromium.launchPersistentContext(profile, {
     executablePath: browserPath,
     headless: true,
     args: browserArgs,
@@ -63,6 +89,8 @@ function launch(profile) {
     hasTouch: true,
     isMobile: true,
   });
+  await launched.addInitScript(watchAudio);
+  return launched;
 }
 
 let server;
@@ -214,6 +242,9 @@ test('the page loads and the game waits on its menu, drawn at the device pixel r
   assert.deepEqual(canvas, { width: 720, height: 1280, css: [360, 640] });
 
   assert.equal((await dump()).state, 'None');
+  // The browser starts no sound before the page is first touched, and the game asks for none.
+  assert.deepEqual(await page.evaluate(() => fizzrun.sound()), { audible: false, playingVoices: 0 });
+  assert.equal(await page.evaluate(() => audioSeen.contexts.length), 0);
   // The candy dispenser tips the player out onto the start line, which opens the menu.
   await page.waitForFunction(() => fizzrun.dump().state === 'MainMenu', null, { timeout: 30_000 });
   const start = await inspect('Start');
@@ -251,7 +282,7 @@ test('the screenshot shows the scene: the track, the ball and the Start button',
   assert.ok(stats.orange > 0.4, `${stats.orange} of the Start button's place is its orange`);
 });
 
-test('a tap on Start starts the run and a drag steers the player', async () => {
+test('a tap on Start starts the run and the sound, and a drag steers the player', async () => {
   const start = component(await inspect('Start'), 'RectNode').screenRect;
   const centre = await pagePoint([start[0] + start[2] / 2, start[1] + start[3] / 2]);
   // Mouse events the browser would make of the touches, had the game not kept them.
@@ -266,6 +297,33 @@ test('a tap on Start starts the run and a drag steers the player', async () => {
   const button = component(await inspect('Start'), 'Button');
   assert.equal(button.clicks, 1);
   assert.equal(await page.evaluate(() => window.mouseSeen), 0, 'the tap is not a mouse click too');
+
+  // The tap was the page's first gesture: the sound opened in it, and the music plays.
+  await page.waitForFunction(() => fizzrun.sound().playingVoices > 0, null, { timeout: 10_000 });
+  const heard = await page.evaluate(async () => {
+    const context = audioSeen.contexts[0];
+    const analyser = audioSeen.analysers.get(context);
+    const from = context.currentTime;
+    let loudest = 0;
+    const samples = new Float32Array(analyser.fftSize);
+    for (let i = 0; i < 20 && loudest === 0; i++) {
+      await new Promise((resolve) => setTimeout(resolve, 50));
+      analyser.getFloatTimeDomainData(samples);
+      for (const sample of samples) loudest = Math.max(loudest, Math.abs(sample));
+    }
+    return {
+      contexts: audioSeen.contexts.length,
+      state: context.state,
+      played: context.currentTime - from,
+      started: audioSeen.started,
+      loudest,
+    };
+  });
+  assert.equal(heard.contexts, 1, 'one audio context, made at the tap');
+  assert.equal(heard.state, 'running');
+  assert.ok(heard.played > 0, `the context plays on (${heard.played} s)`);
+  assert.ok(heard.started > 0, 'sounds were started on it');
+  assert.ok(heard.loudest > 0.01, `what reaches the speakers is sound (peak ${heard.loudest})`);
 
   const x0 = (await inspect('Player')).position[0];
   const from = { x: 180, y: 400 };

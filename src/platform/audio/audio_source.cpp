@@ -1,6 +1,8 @@
 #include "platform/audio/audio_source.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "platform/audio/sound_log.h"
 #include "platform/core/log.h"
@@ -8,6 +10,26 @@
 #include "platform/scene/scene.h"
 
 namespace platform {
+
+namespace {
+
+// The sources whose own looping play waits for sound to open, in the order they asked.
+std::vector<AudioSource*>& waitingLoops() {
+  static std::vector<AudioSource*> sources;
+  return sources;
+}
+
+}  // namespace
+
+AudioSource::~AudioSource() { stopWaiting(); }
+
+void AudioSource::stopWaiting() { std::erase(waitingLoops(), this); }
+
+void AudioSource::startLoopsWaitingForSound() {
+  if (!audioOutput().isAudible()) return;
+  for (AudioSource* source : std::exchange(waitingLoops(), {}))
+    source->voice_ = audioOutput().play(*source->clip, source->gain(), true);
+}
 
 void AudioSource::describe(Schema<AudioSource>& s) {
   s.setting("clip", &AudioSource::clip);
@@ -25,7 +47,10 @@ void AudioSource::onSetUp() {
   if (playOnSetUp) play();
 }
 
-void AudioSource::onDeactivate() { audioOutput().stop(voice_); }
+void AudioSource::onDeactivate() {
+  stopWaiting();
+  audioOutput().stop(voice_);
+}
 
 void AudioSource::onPause(bool paused) {
   audioOutput().setPaused(voice_, paused);
@@ -55,8 +80,10 @@ void AudioSource::applyGain() {
 void AudioSource::play() {
   if (!hasClip()) return;
   record(*clip, false);
+  stopWaiting();
   audioOutput().stop(voice_);
   voice_ = audioOutput().play(*clip, gain(), loop);
+  if (loop && !audioOutput().isAudible()) waitingLoops().push_back(this);
 }
 
 void AudioSource::playOnce() {
@@ -70,6 +97,7 @@ void AudioSource::playOnce(const AudioClip& other) {
 }
 
 void AudioSource::stop() {
+  stopWaiting();
   audioOutput().stop(voice_);
   for (VoiceId v : onceVoices_) audioOutput().stop(v);
   onceVoices_.clear();

@@ -19,6 +19,13 @@ class AudioSource : public Component {
   float volume = 1.0f;       // 0..1; change it with setVolume
   bool playOnSetUp = false;  // starts the source's own play before its first frame
 
+  ~AudioSource() override;
+
+  // Starts the sources' own looping plays that were asked for while no sound could play: the
+  // browser opens the sound only at the page's first touch, and the music that began before it
+  // is heard from then on. (Plays once are moments; those that found no sound are gone.)
+  static void startLoopsWaitingForSound();
+
   static void describe(Schema<AudioSource>& s);
   void onSetUp() override;
   void onDeactivate() override;
@@ -42,6 +49,7 @@ class AudioSource : public Component {
   void record(const AudioClip& what, bool once) const;
   float gain() const;
   void applyGain();
+  void stopWaiting();
 
   VoiceId voice_;
   std::vector<VoiceId> onceVoices_;

@@ -67,6 +67,8 @@ struct Window::Handles {
   bool fitCanvas();
 
   static Handles& of(void* userData) { return *static_cast<Handles*>(userData); }
+  // The page's first gesture lets sound start, inside its event.
+  void gestured() const;
 
   static EM_BOOL onMouse(int type, const EmscriptenMouseEvent* e, void* userData);
   static EM_BOOL onTouch(int type, const EmscriptenTouchEvent* e, void* userData);
@@ -118,8 +120,13 @@ bool Window::Handles::fitCanvas() {
   return true;
 }
 
+void Window::Handles::gestured() const {
+  if (window->soundStart_) std::exchange(window->soundStart_, nullptr)();
+}
+
 EM_BOOL Window::Handles::onMouse(int type, const EmscriptenMouseEvent* e, void* userData) {
   Handles& h = of(userData);
+  if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) h.gestured();
   // A touch has the pointer; whatever the browser makes of it as a mouse is not counted again.
   if (h.touch != kNoTouch || e->button != 0) return EM_FALSE;
   const Vec2 at = h.pointer(e->clientX, e->clientY);
@@ -146,6 +153,8 @@ EM_BOOL Window::Handles::onMouse(int type, const EmscriptenMouseEvent* e, void* 
 // are not turned into mouse events, nor do they scroll or zoom the page.
 EM_BOOL Window::Handles::onTouch(int type, const EmscriptenTouchEvent* e, void* userData) {
   Handles& h = of(userData);
+  // A touch counts as the browser's gesture when it lifts.
+  if (type == EMSCRIPTEN_EVENT_TOUCHEND) h.gestured();
   for (int i = 0; i < e->numTouches; ++i) {
     const EmscriptenTouchPoint& t = e->touches[i];
     if (!t.isChanged) continue;
@@ -166,7 +175,8 @@ EM_BOOL Window::Handles::onTouch(int type, const EmscriptenTouchEvent* e, void* 
   return EM_TRUE;
 }
 
-EM_BOOL Window::Handles::onKey(int, const EmscriptenKeyboardEvent* e, void*) {
+EM_BOOL Window::Handles::onKey(int, const EmscriptenKeyboardEvent* e, void* userData) {
+  of(userData).gestured();
   if (e->ctrlKey || e->metaKey || e->altKey) return EM_FALSE;  // the browser's shortcuts
   const std::string_view key = e->key;
   if (key.empty()) return EM_FALSE;
@@ -271,6 +281,8 @@ Window::~Window() {
 glm::ivec2 Window::pixelSize() const { return canvasSize(); }
 
 std::string Window::videoDriver() const { return "WebGL2"; }
+
+void Window::whenSoundMayStart(std::function<void()> start) { soundStart_ = std::move(start); }
 
 // The page's safe area unless a notch is emulated; the browser does not tell its refresh rate.
 void Window::refreshDisplay() {

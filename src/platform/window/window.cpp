@@ -110,6 +110,8 @@ glm::ivec2 Window::pixelSize() const {
   return {std::max(w, 1), std::max(h, 1)};
 }
 
+void Window::whenSoundMayStart(std::function<void()> start) { start(); }
+
 std::string Window::videoDriver() const {
   const char* name = SDL_GetCurrentVideoDriver();
   return name ? name : "";

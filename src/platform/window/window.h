@@ -3,6 +3,7 @@
 // and keys to input(), focus and minimising to the pause hook, closing to the quit hook. On the
 // desktop an SDL2 window (window.cpp, the only place SDL is used); in the browser the page's canvas
 // with WebGL2 (web_window.cpp). The game sees the results through input() and display.h.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -48,6 +49,10 @@ class Window {
   void toggleFullscreen();
   std::string videoDriver() const;
 
+  // Calls `start` once sound may play: at once on the desktop; in the browser inside the page's
+  // first click, tap or key, since browsers start no sound before one (and warn when asked).
+  void whenSoundMayStart(std::function<void()> start);
+
  private:
   struct Handles;
   explicit Window(std::unique_ptr<Handles> handles, const WindowOptions& options);
@@ -62,6 +67,7 @@ class Window {
   bool focused_ = true;
   bool minimised_ = false;
   bool paused_ = false;
+  std::function<void()> soundStart_;  // the browser's, until the page's first gesture
 };
 
 }  // namespace platform
