@@ -36,6 +36,7 @@
 #include "ui/level_clear_report.h"
 #include "ui/main_menu_handler.h"
 #include "ui/safe_area_panel.h"
+#include "ui/shine_behavior.h"
 #include "ui/ui_enumerator.h"
 #include "ui/ui_manager.h"
 
@@ -74,6 +75,7 @@ void registerGameComponents() {
   r.add<SDKManager>("SDKManager");
   r.add<SawBladeBehavior>("SawBladeBehavior");
   r.add<SafeAreaPanel>("SafeAreaPanel");
+  r.add<ShineBehavior>("ShineBehavior");
   r.add<csLightControl>("csLightControl");
   r.add<slotgenertator>("slotgenertator");
   r.add<TrueHorizontalFOV>("TrueHorizontalFOV");

@@ -32,6 +32,8 @@ constexpr float kShakeStartMax = 0.05f;
 constexpr float kShakeInterval = 0.05f;
 constexpr int kShakeLow = -9;
 constexpr int kShakeHigh = 9;
+// The bottle's first children are its looks, one per bottle skin.
+constexpr int kBottleSkins = 9;
 }  // namespace
 
 platform::Node* PlayerBehavior::ball() const { return node().child(0); }
@@ -135,7 +137,8 @@ void PlayerBehavior::ChangeCola(GameDataTypes::ColaVariants cola) {
   if (!colaBottle) return;
   const int skin = static_cast<int>(cola);
   platform::Node& bottle = *colaBottle;
-  if (skin < 1 || skin > bottle.childCount()) {
+  // Bound by the nine skins, not by the bottle's children: the jump target is one of them.
+  if (skin < 1 || skin > kBottleSkins || skin > bottle.childCount()) {
     platform::log::warning("PlayerBehavior: the bottle has no look for bottle skin " +
                            std::to_string(skin));
     return;

@@ -36,6 +36,9 @@ void UIManager::onLateStep() {
       ShowPanel(UIPanel::ingamepanel);
       break;
     case GameState::Skins:
+      // The balance may have changed since the last redraw without a store event (pickups,
+      // upgrades): the store opens as it is now.
+      UpdateStoreUI();
       Renew();
       SetPanel(UIPanel::SkinsPanel);
       ShowPanel(UIPanel::SkinsBGPanel);

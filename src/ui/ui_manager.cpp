@@ -23,10 +23,28 @@ void UIManager::describe(platform::Schema<UIManager>& s) {
   s.setting("giftLevel", &UIManager::giftLevel);
   s.setting("nextLevelButton", &UIManager::nextLevelButton);
   s.setting("getPrizeButton", &UIManager::getPrizeButton);
+  s.setting("mintPanel", &UIManager::mintPanel);
+  s.setting("colaPanel", &UIManager::colaPanel);
+  s.setting("mintStoreButtons", &UIManager::mintStoreButtons);
+  s.setting("colaStoreButtons", &UIManager::colaStoreButtons);
+  s.setting("mintUnlockButton", &UIManager::mintUnlockButton);
+  s.setting("colaUnlockButton", &UIManager::colaUnlockButton);
+  s.setting("mintShow", &UIManager::mintShow);
+  s.setting("colaShow", &UIManager::colaShow);
+  s.setting("storeSelected", &UIManager::storeSelected);
+  s.setting("storeUnlocked", &UIManager::storeUnlocked);
+  s.setting("storeLocked", &UIManager::storeLocked);
+  s.setting("mints", &UIManager::mints);
+  s.setting("colas", &UIManager::colas);
+  s.setting("shinne", &UIManager::shinne);
   s.state("lastState", &UIManager::lastState);
   s.operation("Renew", &UIManager::Renew);
   s.operation("SetNextFalse", &UIManager::SetNextFalse);
   s.operation("UpdateDiamonds", &UIManager::UpdateDiamonds);
+  s.operation("UpdateStoreUI", &UIManager::UpdateStoreUI);
+  s.operation("SetIsMint", &UIManager::SetIsMint);
+  s.operation("ShineMint", &UIManager::ShineMint);
+  s.operation("ShineCola", &UIManager::ShineCola);
 }
 
 void UIManager::onCreate() {
@@ -36,8 +54,10 @@ void UIManager::onCreate() {
 
 void UIManager::onSetUp() {
   Renew();
+  GameStateEvents::storeUpdateEvent().add(*this, [this] { UpdateStoreUI(); });
   GameStateEvents::diamondsChangedEvent().add(*this,
                                               [this](float diamonds) { UpdateDiamonds(diamonds); });
+  UpdateStoreUI();
 }
 
 void UIManager::onDestroy() {

@@ -3,8 +3,8 @@
 // the new state; game over and level clear come after a delay that lets the fizz have its show,
 // with the win or the failure reported and the level counters advanced. It keeps the diamond
 // counters current and draws the level strip, the block of five levels with the gift on the last.
-// Its halves live in files of their own: the screen flow (screen_flow.cpp) and the level strip
-// (level_strip.cpp).
+// Its halves live in files of their own: the screen flow (screen_flow.cpp), the level strip
+// (level_strip.cpp) and the skin store's view (store_view.cpp).
 #include <vector>
 
 #include "data/data.h"
@@ -17,6 +17,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_node.h"
 #include "platform/ui/text.h"
+#include "ui/shine_behavior.h"
 
 namespace fizzrun {
 
@@ -48,6 +49,22 @@ class UIManager : public platform::Component {
   platform::Ref<platform::Button> nextLevelButton;
   platform::Ref<platform::Button> getPrizeButton;
 
+  // Settings: the skin store (store_view.cpp).
+  platform::ObjectRef mintPanel;
+  platform::ObjectRef colaPanel;
+  std::vector<platform::Ref<platform::Button>> mintStoreButtons;
+  std::vector<platform::Ref<platform::Button>> colaStoreButtons;
+  platform::Ref<platform::Button> mintUnlockButton;
+  platform::Ref<platform::Button> colaUnlockButton;
+  platform::Ref<platform::Image> mintShow;
+  platform::Ref<platform::Image> colaShow;
+  platform::AssetRef<platform::Picture> storeSelected;
+  platform::AssetRef<platform::Picture> storeUnlocked;
+  platform::AssetRef<platform::Picture> storeLocked;
+  std::vector<platform::AssetRef<platform::Picture>> mints;
+  std::vector<platform::AssetRef<platform::Picture>> colas;
+  platform::Ref<ShineBehavior> shinne;
+
   // The state the previous late step saw.
   GameDataTypes::GameState lastState = GameDataTypes::GameState::None;
 
@@ -63,6 +80,14 @@ class UIManager : public platform::Component {
   void SetNextFalse();
   void UpdateDiamonds(float diamonds);
 
+  // The skin store (store_view.cpp).
+  void UpdateStoreUI();
+  void SetIsMint(bool isMint);
+  void ShineMint(GameDataTypes::MintVariants variant);
+  void ShineCola(GameDataTypes::ColaVariants variant);
+  const platform::Picture* GetMintImage() const;
+  const platform::Picture* GetColaImage() const;
+
   // How long the game-over and level-clear panels wait for a run that ended with this kept share.
   float panelDelay(float forceMult) const;
 
@@ -75,6 +100,13 @@ class UIManager : public platform::Component {
 
   // The level strip (level_strip.cpp).
   void DrawLevelStrip();
+
+  // The skin store (store_view.cpp).
+  void Shine(const std::vector<platform::Ref<platform::Button>>& buttons, int variant);
+  // The skins each kind owned at the last redraw (bit k: skin k), so the one an unlock adds
+  // shines; -1 before the first redraw.
+  int shownMints_ = -1;
+  int shownColas_ = -1;
 
   Data data;
 };

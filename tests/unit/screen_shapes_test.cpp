@@ -242,9 +242,34 @@ TEST_P(ScreenShapes, TheMenuAndTheRunKeepTheirElementsApartInsideTheSafeArea) {
   const Shape& shape = GetParam();
   const std::string screen = std::string(shape.what) + " (" + std::to_string(shape.width) + "x" +
                              std::to_string(shape.height) + ")";
-  expectClearOfEachOther({"Level Strip", "Diamonds", "Title", "Hint", "Start"},
+  expectClearOfEachOther({"Level Strip", "Diamonds", "Title", "Hint", "Start", "Store"},
                          "the menu, " + screen);
   expectLabelsFit("the menu, " + screen);
+
+  // The store's two tabs, and back to the menu.
+  const auto tap = [&](const std::string& name) {
+    const Vec2 at = screenRect(name).centre();
+    ASSERT_EQ(ui().controlAt(at), object(name).getComponent<Button>()) << name << " on " << screen;
+    input().queuePress(at);
+    loop->runFrame(fizzrun_test::kFrame);
+    input().queueRelease();
+    fizzrun_test::runFrames(*loop, 2);
+  };
+  tap("Store");
+  if (HasFatalFailure()) return;
+  const std::vector<std::string> storeTop{"Back", "Store Title", "Store Diamonds", "Candy Tab",
+                                          "Bottle Tab"};
+  for (const char* kind : {"Candy", "Bottle"}) {
+    std::vector<std::string> store = storeTop;
+    for (const char* part : {" Preview", " Buttons"}) store.push_back(kind + std::string(part));
+    store.push_back("Unlock " + std::string(kind));
+    expectClearOfEachOther(store, "the store, " + std::string(kind) + ", " + screen);
+    expectLabelsFit("the store, " + std::string(kind) + ", " + screen);
+    tap("Bottle Tab");
+    if (HasFatalFailure()) return;
+  }
+  tap("Back");
+  if (HasFatalFailure()) return;
 
   tapStart(screen);
   if (HasFatalFailure()) return;
