@@ -445,12 +445,22 @@ HeadlessDriver::Outcome HeadlessDriver::set(const ScriptLine& line) {
   return Outcome::Next;
 }
 
+void HeadlessDriver::printSummary(const std::string& line) {
+  if (!headerPrinted_) std::cout << dumpSummaryHeader() << '\n';
+  headerPrinted_ = true;
+  std::cout << line << '\n' << std::flush;
+}
+
 void HeadlessDriver::printDump() {
   const Json d = dump();
   if (summaries_)
-    std::cout << dumpSummary(d) << '\n' << std::flush;
+    printSummary(dumpSummary(d));
   else
     print(d);
+}
+
+void HeadlessDriver::printEnding() {
+  if (summaries_) printSummary(runEnding(dump()));
 }
 
 Json HeadlessDriver::dump() {

@@ -44,9 +44,12 @@ class HeadlessDriver {
   bool runFrames(int count);
   // One JSON line, as `dump` prints it.
   platform::Json dump();
-  // Prints a dump to standard output: the JSON line, or a readable summary of it.
+  // Prints a dump to standard output: the JSON line, or a readable summary of it (the first under
+  // a header).
   void printDump();
   void printSummaries(bool summaries) { summaries_ = summaries; }
+  // With summaries, the line that says how the run ended; nothing otherwise.
+  void printEnding();
   platform::Json inspect(const platform::Object& object);
 
  private:
@@ -96,7 +99,10 @@ class HeadlessDriver {
   platform::FrameLoop& loop_;
   float frameTime_;
   DriverWindow window_;
+  void printSummary(const std::string& line);
+
   bool summaries_ = false;
+  bool headerPrinted_ = false;
   bool quitAsked_ = false;
   Data data;
 };

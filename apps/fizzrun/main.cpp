@@ -163,6 +163,7 @@ int play(const fizzrun::Options& options, std::chrono::steady_clock::time_point 
     driver.runFrames(frames);
     if (script.empty()) driver.printDump();
   }
+  driver.printEnding();
   // Closing the window has sent it already.
   if (!windowed || !windowed->closed()) loop.sendAppQuit();
   platform::audioOutput().close();

@@ -1,5 +1,6 @@
-// What a person running the game headless sees: the demo summed up one line per dump, with the
-// same moments the JSON dumps show, and a standard error that stays quiet.
+// What a person running the game headless sees: the demo summed up one line per dump under a
+// header, with the same moments the JSON dumps show, a last line that says how the run ended, and
+// a standard error that stays quiet.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -53,14 +54,19 @@ TEST(HeadlessConsole, TheDemoSummaryHasALineForEachDumpThatSaysWhatItSays) {
   const GameRun summary = play(summarySave, "--script content/demo.fzs --summary");
   ASSERT_EQ(json.status, 0) << json.err;
   ASSERT_EQ(summary.status, 0) << summary.err;
-  ASSERT_EQ(summary.out.size(), json.out.size());
-  ASSERT_EQ(summary.out.size(), 4u) << "the demo dumps four moments";
+  // A header, a line for each of the demo's four dumps, and how the run ended.
+  ASSERT_EQ(json.out.size(), 4u) << "the demo dumps four moments";
+  ASSERT_EQ(summary.out.size(), json.out.size() + 2);
+  EXPECT_TRUE(std::regex_match(summary.out.front(), std::regex(R"( +time  frame +state +level, balls)")))
+      << summary.out.front();
+  // The six gates' left panels make 92, and the fizz of a full bottle reaches the top zone.
+  EXPECT_EQ(summary.out.back(), "the run: won level 1 with 92 balls at x4");
 
   const std::regex shape(R"( *(\d+\.\d\d) s  frame (\d+) +(\w+) +level (\d+), (\d+) balls?)");
-  for (std::size_t i = 0; i < summary.out.size(); ++i) {
-    SCOPED_TRACE(summary.out[i]);
+  for (std::size_t i = 0; i < json.out.size(); ++i) {
+    SCOPED_TRACE(summary.out[i + 1]);
     std::smatch m;
-    ASSERT_TRUE(std::regex_match(summary.out[i], m, shape));
+    ASSERT_TRUE(std::regex_match(summary.out[i + 1], m, shape));
     const platform::Json dump = platform::Json::parse(json.out[i]);
     EXPECT_NEAR(std::stod(m[1]), dump["time"].get<double>(), 0.005);
     EXPECT_EQ(std::stoll(m[2]), dump["frame"].get<long long>());
@@ -68,6 +74,34 @@ TEST(HeadlessConsole, TheDemoSummaryHasALineForEachDumpThatSaysWhatItSays) {
     EXPECT_EQ(std::stoll(m[4]), dump["blocks"]["LevelData"]["continousLevel"].get<long long>() + 1)
         << "the level as the level strip numbers it";
     EXPECT_EQ(std::stoll(m[5]), dump["blocks"]["PlayerData"]["playerBalls"].get<long long>());
+  }
+}
+
+TEST(HeadlessConsole, TheSummarysLastLineSaysHowTheRunEnded) {
+  // [what, the script, the last line]
+  const struct {
+    const char* what;
+    const char* script;
+    const char* ending;
+  } cases[] = {
+      {"menu", "until MainMenu\n", "the run: level 1 not started (MainMenu)"},
+      {"running", "until MainMenu\nclick Start\nframes 30\n",
+       "the run: level 1 still on the way (Gameplay, 1 ball)"},
+      // A fall, as a hole in the road or a falling obstacle makes one.
+      {"fell", "until MainMenu\nclick Start\nframes 60\ncall Player PlayerBehavior.Fell 2,3,-120\n",
+       "the run: lost level 1"},
+      // Cleared, before the fizz has stopped: the first multiplier zone is not reached yet.
+      {"rising", "until MainMenu\nclick Start\nuntil LevelClear max 2000\n",
+       "the run: won level 1 with 92 balls, the fizz still rising"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const TempFolder save("console", c.what);
+    save.write("run.fzs", c.script);
+    const GameRun run = play(save, "--summary --script '" + save.file("run.fzs") + "'");
+    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_EQ(run.out.size(), 2u) << "the header and the ending";
+    EXPECT_EQ(run.out.back(), c.ending);
   }
 }
 
@@ -85,9 +119,9 @@ TEST(HeadlessConsole, DebugLinesGoToTheLogAndToStandardErrorOnlyWhenVerbose) {
       EXPECT_NE(readText(save.file("fizzrun.log")).find(line), std::string::npos) << line;
       EXPECT_EQ(run.err.find(line) != std::string::npos, c.onStandardError) << run.err;
     }
-    // Without a script the run ends with one dump.
-    ASSERT_EQ(run.out.size(), 1u);
-    EXPECT_NE(run.out[0].find("frame 2"), std::string::npos) << run.out[0];
+    // Without a script the run ends with one dump, under the header and over the ending.
+    ASSERT_EQ(run.out.size(), 3u);
+    EXPECT_NE(run.out[1].find("frame 2"), std::string::npos) << run.out[1];
   }
 }
 
