@@ -1,12 +1,14 @@
 #include "level_layout.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <iostream>
 #include <limits>
 #include <vector>
 
 #include "level/level_behvaior.h"
+#include "platform/content/asset_folder.h"
 #include "platform/content/content_document.h"
 #include "platform/content/content_error.h"
 #include "platform/content/content_loader.h"
@@ -30,8 +32,11 @@ const char* const kLayoutHelp =
     "is. The piece positions and maxPossibleBalls are written back into the file; the rest\n"
     "of its text stays as it was.\n"
     "\n"
-    "A count beyond the 32-bit range is held at its limit, and said so. A count below 2 is\n"
-    "stored but warned about: the fizz at the end measures the balls kept against it.\n"
+    "A count beyond the 32-bit range is held at its limit, and said so; one below 1 (gates\n"
+    "that only take balls away) is held at 1 and warned about, since the game refuses a stored\n"
+    "count below 1. A count below 2 is stored but warned about: the fizz at the end measures\n"
+    "the balls kept against it. Positions past the float range, or a file larger than the\n"
+    "game reads, are refused and nothing is written.\n"
     "\n"
     "  --check         for every level template, compute the count from the pieces where\n"
     "                  they stand and fail (exit 1) when the stored one differs\n"
@@ -62,23 +67,28 @@ LevelBehvaior* buildLevel(Workshop& shop, const std::string& name) {
 // The names of the templates whose root is a level, in name order.
 std::vector<std::string> levelTemplates(const std::string& dir) {
   std::vector<std::string> names;
-  std::error_code ec;
-  for (const auto& entry : fs::directory_iterator(fs::path(dir) / "templates", ec)) {
-    if (entry.path().extension() != ".json") continue;
+  // The files the loader read: regular files only (a FIFO would wait forever, a folder is none).
+  for (const platform::AssetFile& entry : platform::assetFiles(dir, "templates")) {
+    if (entry.path.extension() != ".json") continue;
     const platform::Json document =
-        platform::ContentFile::readDocument(entry.path().string(), entry.path().string());
+        platform::ContentFile::readDocument(entry.path.string(), entry.shown);
     for (const platform::Json& c : document["objects"][0].value("components", platform::Json()))
-      if (c.value("type", "") == "LevelBehvaior") names.push_back(entry.path().stem().string());
+      if (c.value("type", "") == "LevelBehvaior") names.push_back(entry.path.stem().string());
   }
   std::sort(names.begin(), names.end());
   return names;
 }
 
-void reportCount(const std::string& file, const LevelBehvaior& level, bool saturated) {
-  if (saturated)
+void reportCount(const std::string& file, const LevelBehvaior& level, bool held) {
+  const bool heldAtTheStart = held && level.maxPossibleBalls == LevelBehvaior::kFewestReachable;
+  if (heldAtTheStart)
+    std::cout << file << ": warning: the gates take the count below the one ball a run starts "
+              << "with; it is held at " << level.maxPossibleBalls
+              << ", so the fizz at the end has no share of balls to measure\n";
+  else if (held)
     std::cout << file << ": the count went past the 32-bit range and is held at "
               << level.maxPossibleBalls << '\n';
-  if (level.maxPossibleBalls < 2)
+  else if (level.maxPossibleBalls < 2)
     std::cout << file << ": warning: maxPossibleBalls " << level.maxPossibleBalls
               << " is below 2, so the fizz at the end has no share of balls to measure\n";
 }
@@ -96,6 +106,16 @@ int layoutLevel(const std::string& contentDir, const std::string& name) {
       return 2;
     }
     level->SpacePieces();
+    // A spacing that takes a piece past the float range would be written as null, which no
+    // loader reads back.
+    for (const platform::Node* piece : level->node().children())
+      if (const platform::Vec3 p = piece->localPosition();
+          !std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) {
+        std::cerr << file << ": object \"" << level->object().name() << '/'
+                  << piece->object().name() << "\", transform.position: spacingAmount "
+                  << level->spacingAmount << " puts it past the float range; nothing was written\n";
+        return 2;
+      }
     const bool saturated = level->CalcmaxPossibleBalls();
 
     platform::ContentDocument document = platform::ContentDocument::open(path.string());
@@ -108,8 +128,8 @@ int layoutLevel(const std::string& contentDir, const std::string& name) {
     for (std::size_t i = 0; i < built.size(); ++i)
       platform::ContentDocument::storeLocalPosition(
           document.document()["objects"][0]["children"][i], *built[i]);
-    if (!document.save()) {
-      std::cerr << file << ": cannot be written\n";
+    if (std::string problem; !document.save(problem)) {
+      std::cerr << file << ": " << problem << '\n';
       return 2;
     }
     std::cout << file << ": " << built.size() << (built.size() == 1 ? " piece" : " pieces")

@@ -17,6 +17,7 @@
 #include "platform/content/content_document.h"
 #include "platform/content/content_error.h"
 #include "platform/content/content_loader.h"
+#include "platform/core/quoted_text.h"
 
 namespace {
 
@@ -61,8 +62,8 @@ int slots(const std::string& file) {
       std::cerr << file << ": no object carries a slotgenertator\n";
       return 2;
     }
-    if (!document.save()) {
-      std::cerr << file << ": cannot be written\n";
+    if (std::string problem; !document.save(problem)) {
+      std::cerr << file << ": " << problem << '\n';
       return 2;
     }
     std::cout << file << ": " << made.slots << " slot(s) ordered in " << made.containers
@@ -88,11 +89,19 @@ int check(const std::string& dir) {
 int format(const std::string& dir) {
   std::vector<fs::path> files;
   std::error_code ec;
+  // Regular files only, as the game reads them; an entry that cannot be asked (a link that loops
+  // back on itself) is one line, as `check` says it.
   for (auto it = fs::recursive_directory_iterator(dir, ec);
-       !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
-    if (it->is_regular_file() && it->path().extension() == ".json") files.push_back(it->path());
+       !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+    const bool regular = it->is_regular_file(ec);
+    if (ec) {
+      std::cerr << it->path().string() << ": cannot be read (" << ec.message() << ")\n";
+      return 2;
+    }
+    if (regular && it->path().extension() == ".json") files.push_back(it->path());
+  }
   if (ec) {
-    std::cerr << dir << ": cannot be read\n";
+    std::cerr << dir << ": cannot be read (" << ec.message() << ")\n";
     return 2;
   }
   std::sort(files.begin(), files.end());
@@ -100,8 +109,8 @@ int format(const std::string& dir) {
   for (const fs::path& file : files) {
     try {
       const auto document = platform::ContentDocument::open(file.string());
-      if (!document.save()) {
-        std::cerr << file.string() << ": cannot be written\n";
+      if (std::string problem; !document.save(problem)) {
+        std::cerr << file.string() << ": " << problem << '\n';
         status = 2;
       }
     } catch (const platform::ContentError& e) {
@@ -130,15 +139,13 @@ int synthClips(const std::string& dir) {
       std::cerr << file.string() << ": cannot be written\n";
       return 2;
     }
-    std::cout << file.string() << ": " << std::fixed << std::setprecision(2)
-              << made.clip.seconds() << " s, " << bytes.size() << " bytes\n";
+    std::cout << file.string() << ": " << std::fixed << std::setprecision(2) << made.clip.seconds()
+              << " s, " << bytes.size() << " bytes\n";
   }
   return 0;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
   std::string command;
   std::string content = "content";
   std::vector<std::string> operands;
@@ -157,7 +164,8 @@ int main(int argc, char** argv) {
     } else if ((command == "slots" || command == "layout") && !arg.starts_with("-")) {
       operands.emplace_back(arg);
     } else {
-      std::cerr << "fizzrun-author: unexpected argument \"" << arg << "\"\n" << kUsage;
+      std::cerr << "fizzrun-author: unexpected argument " << platform::quotedPrefix(arg) << '\n'
+                << kUsage;
       return 2;
     }
   }
@@ -186,9 +194,23 @@ int main(int argc, char** argv) {
               << fizzrun::kLayoutHelp;
     return 2;
   }
-  std::cerr << (command.empty() ? std::string("fizzrun-author: no command")
-                                : "fizzrun-author: unknown command \"" + command + "\"")
+  std::cerr << (command.empty()
+                    ? std::string("fizzrun-author: no command")
+                    : "fizzrun-author: unknown command " + platform::quotedPrefix(command))
             << '\n'
             << kUsage;
   return 2;
+}
+
+}  // namespace
+
+// Every command says what went wrong in one line; anything the commands did not foresee too,
+// rather than an abort.
+int main(int argc, char** argv) {
+  try {
+    return run(argc, argv);
+  } catch (const std::exception& e) {
+    std::cerr << "fizzrun-author: " << e.what() << '\n';
+    return 2;
+  }
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/content/content_error.h"
+#include "platform/content/json_text.h"
 #include "platform/core/math.h"
 
 namespace fizzrun {
@@ -84,6 +85,18 @@ std::vector<std::string> orderSlots(Container& container, std::set<std::string>&
     float distance;
     float height;
   };
+  // A slot is an object whose id, if it has one, is a text: anything else in the list is named
+  // before the file is touched.
+  for (std::size_t i = 0; i < children.size(); ++i) {
+    const Json& child = children[i];
+    const std::string field = "children[" + std::to_string(i) + "]";
+    if (!child.is_object())
+      throw ContentError(shownPath, container.path, field,
+                         "a slot is an object, got " + platform::describeJsonValue(child));
+    if (child.contains("id") && !child["id"].is_string())
+      throw ContentError(shownPath, container.path, field + ".id",
+                         "expected a text, got " + platform::describeJsonValue(child["id"]));
+  }
   std::vector<Slot> slots;
   for (const Json& child : children) {
     const Vec3 at((container.world * localMatrix(child))[3]);

@@ -8,6 +8,7 @@
 #include "data/block_fields.h"
 #include "platform/content/control_binding.h"
 #include "platform/content/json_text.h"
+#include "platform/core/quoted_text.h"
 #include "platform/core/text_parse.h"
 #include "platform/scene/scene.h"
 
@@ -89,7 +90,7 @@ bool setBlockField(const Data& data, std::string_view block, std::string_view fi
     return false;
   }
   if (!ok)
-    error = "\"" + std::string(text) + "\" does not fit " + std::string(block) + "." +
+    error = platform::quotedPrefix(text) + " does not fit " + std::string(block) + "." +
             std::string(field);
   return ok;
 }

@@ -12,6 +12,7 @@
 #include "platform/content/component_registry.h"
 #include "platform/content/control_binding.h"
 #include "platform/core/log.h"
+#include "platform/core/quoted_text.h"
 #include "platform/core/text_parse.h"
 #include "platform/input/input.h"
 #include "platform/scene/frame_loop.h"
@@ -139,7 +140,7 @@ HeadlessDriver::Outcome HeadlessDriver::fail(const ScriptLine& line, const std::
 }
 
 HeadlessDriver::Outcome HeadlessDriver::badNumber(const ScriptLine& line, const std::string& word) {
-  return fail(line, "\"" + word + "\" is not a number here", Outcome::Bad);
+  return fail(line, platform::quotedPrefix(word) + " is not a number here", Outcome::Bad);
 }
 
 HeadlessDriver::Outcome HeadlessDriver::frames(const ScriptLine& line) {
@@ -151,7 +152,7 @@ HeadlessDriver::Outcome HeadlessDriver::frames(const ScriptLine& line) {
 HeadlessDriver::Outcome HeadlessDriver::until(const ScriptLine& line) {
   const auto& w = line.words;
   const std::optional<GameState> target = platform::parseEnum<GameState>(w[1]);
-  if (!target) return fail(line, "unknown state \"" + w[1] + "\"", Outcome::Bad);
+  if (!target) return fail(line, "unknown state " + platform::quotedPrefix(w[1]), Outcome::Bad);
   int max = kDefaultUntilFrames;
   if (w.size() == 4 && (!platform::parseNumber(w[3], max) || max < 0)) return badNumber(line, w[3]);
   for (int i = 0; data.GameStateData().currentState != *target; ++i) {
@@ -242,7 +243,9 @@ HeadlessDriver::Outcome HeadlessDriver::dumpCommand(const ScriptLine&) {
 
 HeadlessDriver::Outcome HeadlessDriver::inspectCommand(const ScriptLine& line) {
   const platform::Object* o = loop_.scene().find(line.words[1]);
-  if (!o) return fail(line, "inspect: no object \"" + line.words[1] + "\"", Outcome::Failed);
+  if (!o)
+    return fail(line, "inspect: no object " + platform::quotedPrefix(line.words[1]),
+                Outcome::Failed);
   print(inspect(*o));
   return Outcome::Next;
 }
@@ -261,16 +264,19 @@ HeadlessDriver::Outcome HeadlessDriver::quit(const ScriptLine&) {
 HeadlessDriver::Outcome HeadlessDriver::call(const ScriptLine& line) {
   const auto& w = line.words;
   platform::Object* o = loop_.scene().find(w[1]);
-  if (!o) return fail(line, "call: no object \"" + w[1] + "\"", Outcome::Failed);
+  if (!o) return fail(line, "call: no object " + platform::quotedPrefix(w[1]), Outcome::Failed);
   const auto dot = w[2].find('.');
   if (dot == std::string::npos) return fail(line, "expected COMPONENT.OPERATION", Outcome::Bad);
   const std::string typeName = w[2].substr(0, dot), opName = w[2].substr(dot + 1);
   const platform::ComponentType* type = platform::componentRegistry().find(typeName);
-  if (!type) return fail(line, "unknown component type \"" + typeName + "\"", Outcome::Bad);
+  if (!type)
+    return fail(line, "unknown component type " + platform::quotedPrefix(typeName), Outcome::Bad);
   const platform::Operation* op = type->schema->operation(opName);
-  if (!op) return fail(line, "unknown operation " + w[2], Outcome::Bad);
+  if (!op) return fail(line, "unknown operation " + platform::quotedPrefix(w[2]), Outcome::Bad);
   platform::Component* target = platform::findComponentOfType(*o, *type);
-  if (!target) return fail(line, "call: " + w[1] + " has no " + typeName, Outcome::Failed);
+  if (!target)
+    return fail(line, "call: " + platform::quotedPrefix(w[1]) + " has no " + typeName,
+                Outcome::Failed);
   platform::Argument argument;
   std::string error;
   if (!platform::argumentFromText(*op, w.size() > 3 ? w[3] : std::string(), loop_.scene(), argument,
@@ -322,7 +328,8 @@ HeadlessDriver::Outcome HeadlessDriver::screenshot(const ScriptLine& line) {
                 Outcome::Failed);
   std::string why;
   if (!window_.screenshot(line.words[1], why))
-    return fail(line, "screenshot " + line.words[1] + ": " + why, Outcome::Failed);
+    return fail(line, "screenshot " + platform::quotedPrefix(line.words[1]) + ": " + why,
+                Outcome::Failed);
   return Outcome::Next;
 }
 
@@ -345,7 +352,8 @@ HeadlessDriver::Outcome HeadlessDriver::expect(const ScriptLine& line) {
   if (!e) return fail(line, error, Outcome::Bad);
   // NaN equals nothing and infinities are no game value: such an expectation is a slip.
   if (!e->actual.is_string() && platform::isNonFiniteNumber(line.words[2]))
-    return fail(line, "\"" + line.words[2] + "\" is not a finite number", Outcome::Bad);
+    return fail(line, platform::quotedPrefix(line.words[2]) + " is not a finite number",
+                Outcome::Bad);
   if (!valuesMatch(e->actual, e->expected))
     return fail(
         line,
@@ -419,7 +427,7 @@ HeadlessDriver::Outcome HeadlessDriver::set(const ScriptLine& line) {
   if (what == "Time.timeScale") {
     float scale;
     if (!platform::parseNumber(text, scale) || scale < 0)
-      return fail(line, "\"" + text + "\" is not a time scale", Outcome::Bad);
+      return fail(line, platform::quotedPrefix(text) + " is not a time scale", Outcome::Bad);
     loop_.time().timeScale = scale;
     return Outcome::Next;
   }

@@ -1,9 +1,7 @@
 // fizzrun: the game, in a window or headless (the driver for tests, benchmarks and bots).
 #include <chrono>
-#include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <system_error>
+#include <sstream>
 
 #include "game/game_components.h"
 #include "headless_driver.h"
@@ -11,7 +9,9 @@
 #include "platform/audio/audio_output.h"
 #include "platform/content/content_error.h"
 #include "platform/content/content_loader.h"
+#include "platform/content/file_bytes.h"
 #include "platform/core/log.h"
+#include "platform/core/quoted_text.h"
 #include "platform/core/random.h"
 #include "platform/display/display.h"
 #include "platform/input/input.h"
@@ -83,22 +83,23 @@ int play(const fizzrun::Options& options, std::chrono::steady_clock::time_point 
 
   std::vector<fizzrun::ScriptLine> script;
   if (!options.script.empty()) {
-    std::string error;
-    std::ifstream file;
-    if (options.script != "-") {
-      // A folder opens as a stream that reads as empty: it would play as if no script was given.
-      std::error_code ec;
-      if (std::filesystem::is_directory(options.script, ec)) {
-        platform::log::error("cannot read the script " + options.script + ": it is a folder");
-        return 2;
-      }
-      file.open(options.script);
-      if (!file) {
-        platform::log::error("cannot read the script " + options.script);
-        return 2;
-      }
+    // Read whole and bounded first: an endless stream or a folder is a script that cannot be
+    // read, never one that reads as empty.
+    std::string text, problem;
+    const bool read =
+        options.script == "-"
+            ? platform::readStreamBytes(std::cin, fizzrun::kScriptMaxBytes, text, problem)
+            : platform::readFileBytes(options.script, fizzrun::kScriptMaxBytes, text, problem);
+    if (!read) {
+      platform::log::error("cannot read the script " +
+                           (options.script == "-" ? std::string("from standard input")
+                                                  : platform::quotedPrefix(options.script)) +
+                           " (" + problem + ")");
+      return 2;
     }
-    auto lines = fizzrun::readScript(options.script == "-" ? std::cin : file, error);
+    std::istringstream in(text);
+    std::string error;
+    auto lines = fizzrun::readScript(in, error);
     if (!lines) {
       platform::log::error(error);
       return 2;
@@ -159,9 +160,11 @@ int play(const fizzrun::Options& options, std::chrono::steady_clock::time_point 
     windowed->play(loop, options.frames);
     status = windowed->status();
   } else if (goOn) {
-    const int frames = options.frames >= 0 ? options.frames : (script.empty() ? kDemoFrames : 0);
+    // A script of no commands is still a script: it runs no demo.
+    const bool demo = options.script.empty();
+    const int frames = options.frames >= 0 ? options.frames : (demo ? kDemoFrames : 0);
     driver.runFrames(frames);
-    if (script.empty()) driver.printDump();
+    if (demo) driver.printDump();
   }
   driver.printEnding();
   // Closing the window has sent it already.

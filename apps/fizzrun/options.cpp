@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "platform/core/quoted_text.h"
 #include "platform/core/text_parse.h"
 
 namespace fizzrun {
@@ -27,7 +28,7 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
       return std::string_view(argv[++i]);
     };
     auto bad = [&](std::string_view v) {
-      error = "bad value for " + std::string(arg) + ": \"" + std::string(v) + "\"";
+      error = "bad value for " + std::string(arg) + ": " + platform::quotedPrefix(v);
       return std::nullopt;
     };
     if (arg == "--headless") {
@@ -90,7 +91,7 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
                                                  : o.screenshot;
       target = std::string(*v);
     } else {
-      error = "unknown option \"" + std::string(arg) + "\"";
+      error = "unknown option " + platform::quotedPrefix(arg);
       return std::nullopt;
     }
   }

@@ -1,5 +1,6 @@
 #include "script.h"
 
+#include "platform/core/quoted_text.h"
 #include "platform/ui/utf8.h"
 
 namespace fizzrun {
@@ -61,8 +62,8 @@ std::optional<std::vector<ScriptLine>> readScript(std::istream& in, std::string&
     if (line.words.empty()) continue;
     line.command = findCommand(line.words[0]);
     if (!line.command) {
-      error =
-          "script line " + std::to_string(number) + ": unknown command \"" + line.words[0] + "\"";
+      error = "script line " + std::to_string(number) + ": unknown command " +
+              platform::quotedPrefix(line.words[0]);
       return std::nullopt;
     }
     const size_t args = line.words.size() - 1;

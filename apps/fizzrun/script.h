@@ -38,6 +38,9 @@ struct ScriptLine {
   const ScriptCommand* command = nullptr;
 };
 
+// A script is a page of commands; a file past this is no script (an endless stream, say).
+inline constexpr std::size_t kScriptMaxBytes = 16u << 20;
+
 // Reads every line and checks each command's shape; on the first bad line (including one that
 // is not UTF-8) returns nothing and fills `error` ("script line N: ...").
 std::optional<std::vector<ScriptLine>> readScript(std::istream& in, std::string& error);

@@ -14,7 +14,8 @@ using GameDataTypes::GameState;
 GameStateManager* GameStateManager::instance = nullptr;
 
 void GameStateManager::describe(platform::Schema<GameStateManager>& s) {
-  s.setting("diamondUnlockPrice", &GameStateManager::diamondUnlockPrice);
+  s.setting("diamondUnlockPrice", &GameStateManager::diamondUnlockPrice,
+            platform::Bound::positive());
   s.operation("SetState",
               static_cast<void (GameStateManager::*)(int)>(&GameStateManager::SetState));
   s.operation("playGame", &GameStateManager::playGame);

@@ -22,7 +22,9 @@ std::int64_t panelValue(std::int64_t count, PickupBehavior::PartMode mode, std::
 }  // namespace
 
 void LevelBehvaior::describe(platform::Schema<LevelBehvaior>& s) {
-  s.setting("maxPossibleBalls", &LevelBehvaior::maxPossibleBalls);
+  // The fizz measures the balls kept against it; a stored count below 1 is no count at all.
+  s.setting("maxPossibleBalls", &LevelBehvaior::maxPossibleBalls,
+            platform::Bound::atLeast(kFewestReachable));
   s.setting("playerStart", &LevelBehvaior::playerStart);
   s.setting("spacingAmount", &LevelBehvaior::spacingAmount);
   s.operation("LayoutTheLevel", &LevelBehvaior::LayoutTheLevel);
@@ -79,6 +81,12 @@ bool LevelBehvaior::CalcmaxPossibleBalls() {
   for (const platform::Node* piece : pieces)
     if (const PickupBehavior* gate = CountedGate(*piece))
       saturated = GetBiggestScoreFromPair(count, *gate) || saturated;
+  // Gates may take the count below the start's one ball on the way; a stored count below it is
+  // refused at load, so it ends held there.
+  if (count < kFewestReachable) {
+    count = kFewestReachable;
+    saturated = true;
+  }
   maxPossibleBalls = count;
   return saturated;
 }

@@ -15,8 +15,10 @@ class LevelBehvaior : public platform::Component {
  public:
   // Where the layout puts the last piece, just before the jump trigger.
   static constexpr float kLastPieceZ = 31.0f;
+  // The ball the player starts with: no level reaches fewer.
+  static constexpr std::int32_t kFewestReachable = 1;
 
-  std::int32_t maxPossibleBalls = 0;
+  std::int32_t maxPossibleBalls = kFewestReachable;
   platform::NodeRef playerStart;
   float spacingAmount = 8.0f;
 
@@ -28,7 +30,7 @@ class LevelBehvaior : public platform::Component {
   // nearer the start; x and y stay.
   void SpacePieces();
   // Stores the count the gates allow, met in order of distance from the start marker. True when
-  // the count went past a 32-bit limit and was held there.
+  // the count went past the 32-bit range, or ended below kFewestReachable, and was held there.
   bool CalcmaxPossibleBalls();
   // One gate: the count becomes the better of the gate's two panels, unbounded but held within
   // 32 bits. True when it had to be held.

@@ -14,8 +14,8 @@ using platform::Vec3;
 CameraBehavior* CameraBehavior::instance = nullptr;
 
 void CameraBehavior::describe(platform::Schema<CameraBehavior>& s) {
-  s.setting("camLerpSpeed", &CameraBehavior::camLerpSpeed);
-  s.setting("camFizzLerpSpeed", &CameraBehavior::camFizzLerpSpeed);
+  s.setting("camLerpSpeed", &CameraBehavior::camLerpSpeed, platform::Bound::positive());
+  s.setting("camFizzLerpSpeed", &CameraBehavior::camFizzLerpSpeed, platform::Bound::positive());
   s.setting("goalCam", &CameraBehavior::goalCam);
   s.setting("jumpCam", &CameraBehavior::jumpCam);
   s.setting("scoreBaord", &CameraBehavior::scoreBaord);

@@ -21,8 +21,8 @@ class CameraBehavior : public platform::Component {
   static constexpr float kLateralDamping = 7.5f;
 
   // Settings.
-  float camLerpSpeed = 0.0f;
-  float camFizzLerpSpeed = 0.0f;
+  float camLerpSpeed = 1.0f;
+  float camFizzLerpSpeed = 1.0f;
   platform::NodeRef goalCam;
   platform::NodeRef jumpCam;
   platform::ObjectRef scoreBaord;

@@ -14,8 +14,8 @@ using platform::Vec3;
 void FizzBehavior::describe(platform::Schema<FizzBehavior>& s) {
   s.setting("scale", &FizzBehavior::scale);
   s.setting("headPushHeight", &FizzBehavior::headPushHeight);
-  s.setting("headPushSpeed", &FizzBehavior::headPushSpeed);
-  s.setting("headPushSpeedFloor", &FizzBehavior::headPushSpeedFloor);
+  s.setting("headPushSpeed", &FizzBehavior::headPushSpeed, platform::Bound::positive());
+  s.setting("headPushSpeedFloor", &FizzBehavior::headPushSpeedFloor, platform::Bound::positive());
   s.setting("particleSpeedMultiplierFloor", &FizzBehavior::particleSpeedMultiplierFloor);
   s.setting("fizzEffect", &FizzBehavior::fizzEffect);
   s.setting("fizzHead", &FizzBehavior::fizzHead);

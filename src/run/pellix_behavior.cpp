@@ -22,9 +22,10 @@ void PellixBehavior::describe(platform::Schema<PellixBehavior>& s) {
   s.setting("player", &PellixBehavior::player);
   s.setting("playerSlot", &PellixBehavior::playerSlot);
   s.setting("startButton", &PellixBehavior::startButton);
-  s.setting("pellixRotSpeed", &PellixBehavior::pellixRotSpeed);
-  s.setting("pellixRotSpeedInitDeploy", &PellixBehavior::pellixRotSpeedInitDeploy);
-  s.setting("playerMoveSpeed", &PellixBehavior::playerMoveSpeed);
+  s.setting("pellixRotSpeed", &PellixBehavior::pellixRotSpeed, platform::Bound::positive());
+  s.setting("pellixRotSpeedInitDeploy", &PellixBehavior::pellixRotSpeedInitDeploy,
+            platform::Bound::positive());
+  s.setting("playerMoveSpeed", &PellixBehavior::playerMoveSpeed, platform::Bound::positive());
   s.setting("skinsContainer", &PellixBehavior::skinsContainer);
   s.setting("isRight", &PellixBehavior::isRight);
   s.state("origPlayerPos", &PellixBehavior::origPlayerPos);

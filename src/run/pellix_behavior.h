@@ -20,9 +20,9 @@ class PellixBehavior : public platform::Component {
   platform::ObjectRef player;
   platform::NodeRef playerSlot;
   platform::ObjectRef startButton;
-  float pellixRotSpeed = 0.0f;
-  float pellixRotSpeedInitDeploy = 0.0f;
-  float playerMoveSpeed = 0.0f;
+  float pellixRotSpeed = 1.0f;
+  float pellixRotSpeedInitDeploy = 1.0f;
+  float playerMoveSpeed = 1.0f;
   platform::NodeRef skinsContainer;  // child i shows candy skin i + 1
   bool isRight = false;
 

@@ -32,9 +32,9 @@ void PlayerBehavior::describe(platform::Schema<PlayerBehavior>& s) {
   s.setting("speed", &PlayerBehavior::speed);
   s.setting("xMoveMultiplier", &PlayerBehavior::xMoveMultiplier);
   s.setting("xMoveCap", &PlayerBehavior::xMoveCap);
-  s.setting("jumpSpeed", &PlayerBehavior::jumpSpeed);
+  s.setting("jumpSpeed", &PlayerBehavior::jumpSpeed, platform::Bound::positive());
   s.setting("jumpHeight", &PlayerBehavior::jumpHeight);
-  s.setting("timeResumeSpeed", &PlayerBehavior::timeResumeSpeed);
+  s.setting("timeResumeSpeed", &PlayerBehavior::timeResumeSpeed, platform::Bound::positive());
   s.setting("fallGrav", &PlayerBehavior::fallGrav);
   s.setting("progressPip", &PlayerBehavior::progressPip);
   s.setting("bombShow", &PlayerBehavior::bombShow);

@@ -29,9 +29,9 @@ class PlayerBehavior : public platform::Component {
   float speed = 0.0f;
   float xMoveMultiplier = 0.0f;
   float xMoveCap = 0.0f;
-  float jumpSpeed = 0.0f;
+  float jumpSpeed = 1.0f;
   float jumpHeight = 0.0f;
-  float timeResumeSpeed = 0.0f;
+  float timeResumeSpeed = 1.0f;
   float fallGrav = 0.0f;
   platform::Ref<platform::RectNode> progressPip;
   platform::Ref<platform::Text> bombShow;

@@ -80,6 +80,7 @@ class GameRun {
     stderrText = fizzrun_test::readBytes((root_ / "err").string());
   }
   fs::path folder() const { return root_; }
+  std::string standardOutput() const { return fizzrun_test::readBytes((root_ / "out").string()); }
 
   int exitStatus() const { return WIFEXITED(rawStatus) ? WEXITSTATUS(rawStatus) : -1; }
   std::vector<std::string> errorLines() const {
@@ -106,8 +107,21 @@ struct BadInput {
   std::string error;                      // the one error line starts with the file, or holds this
   std::function<void(GameRun&)> verify = nullptr;
   bool scriptIsAFolder = false;  // --script names the run's own folder
-  std::string options = "";      // more options for the game
+  std::string options = "";      // more options for the game; with no script, all of them
 };
+
+// The first of the game scene's texts `from` replaced by `to`.
+void editScene(GameRun& run, const std::string& from, const std::string& to) {
+  std::string scene = fizzrun_test::readBytes((run.content() / "scenes/game.json").string());
+  const auto at = scene.find(from);
+  ASSERT_NE(at, std::string::npos) << from;
+  run.writeContent("scenes/game.json", scene.replace(at, from.size(), to));
+}
+
+// The game's one error line quotes a short prefix of what it names.
+void errorLineIsShort(GameRun& run) {
+  for (const std::string& line : run.errorLines()) EXPECT_LT(line.size(), 200u) << line.size();
+}
 
 // The game's project.json with another list of scenes.
 std::string project(const std::string& scenes) {
@@ -205,6 +219,30 @@ std::vector<BadInput> cases() {
       // A time scale of 1e38 takes the game's time past any float within 300 frames.
       {"SummaryOfATimePastTheFloatRange", nullptr,
        "frames 1\nset Time.timeScale 1e38\nframes 300\ndump\n", 0, "", nullptr, false, "--summary"},
+      // An endless stream is no script: it is not read as an empty one that plays the demo.
+      {"ScriptOfAnEndlessStream", nullptr, "", 2,
+       "cannot read the script \"/dev/zero\" (not a regular file)", nullptr, false,
+       "--script /dev/zero"},
+      // A script of no commands runs no frames after it, and prints no demo's dump.
+      {"ScriptOfOnlyAComment", nullptr, "# nothing to do\n", 0, "",
+       [](GameRun& run) { EXPECT_EQ(run.standardOutput(), ""); }},
+      {"UnknownCommandOfTenMegabytes", nullptr, std::string(10u << 20, 'x') + "\n", 2,
+       "script line 1: unknown command \"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...\"",
+       errorLineIsShort},
+      {"ScriptPastSixteenMegabytes", nullptr, std::string(17u << 20, '#') + "\n", 2,
+       "(larger than 16777216 bytes)"},
+      // The opening tilts by this rate a second: at 0 it never ends and the menu never opens.
+      {"DispenserTiltOfNoSpeed",
+       [](GameRun& run) {
+         editScene(run, "\"pellixRotSpeedInitDeploy\": 1.6", "\"pellixRotSpeedInitDeploy\": 0");
+       },
+       "", 2, "PellixBehavior.pellixRotSpeedInitDeploy: must be above 0, got 0"},
+      {"DispenserGlideBackwards",
+       [](GameRun& run) { editScene(run, "\"playerMoveSpeed\": 1.4", "\"playerMoveSpeed\": -1"); },
+       "", 2, "PellixBehavior.playerMoveSpeed: must be above 0, got -1"},
+      {"DriverSetsAGlideOfNoSpeed", nullptr,
+       "set \"Mint Droppers/Right Dispenser.PellixBehavior.playerMoveSpeed\" 0\n", 2,
+       "must be above 0, got 0"},
       // The level number shows the counter plus one, which must not overflow on the way.
       {"ShownCounterAtTheIntegerLimit", nullptr,
        "set LevelData.continousLevel 2147483647\nreload\nframes 1\n"
@@ -224,7 +262,7 @@ TEST_P(BadInputTest, EndsCleanlyWithOneLineSayingWhat) {
   if (c.scriptIsAFolder)
     run.playWith("--script '" + run.folder().string() + "'");
   else if (c.script.empty())
-    run.playWith("--frames 2");
+    run.playWith(c.options.empty() ? "--frames 2" : c.options);
   else
     run.play(c.script, c.options);
   ASSERT_TRUE(WIFEXITED(run.rawStatus)) << "the game did not end by itself: " << run.stderrText;

@@ -1,6 +1,7 @@
 // fizzrun-author layout on tests/fixtures/content/layout: the pieces spaced from z 31 back, the
 // count computed over pieces of every kind, both written back with the rest of the text as it
-// was; a count held at the 32-bit limit or below 2 said so; --check failing on a stale count.
+// was; a count held at the 32-bit limit or at 1, or below 2, said so; --check failing on a stale
+// count.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -46,7 +47,7 @@ TEST_F(LayoutCommandTest, LaysOutCountsAndChangesNothingElse) {
   // World z 1, 11, 21 and 31 from a root at z -60. The cutter and the three-child piece count
   // nothing; +5 and x3 make (1 + 5) x 3.
   std::string want = before;
-  want = replaced(want, "\"maxPossibleBalls\": 0,", "\"maxPossibleBalls\": 18,");
+  want = replaced(want, "\"maxPossibleBalls\": 1,", "\"maxPossibleBalls\": 18,");
   want = replaced(want, "\"position\": [0.5, 0, 7]", "\"position\": [0.5, 0, 61]");
   want = replaced(want, "\"position\": [2.4, -0.1, 0],", "\"position\": [2.4, -0.1, 71],");
   want = replaced(want, "\"position\": [0, 0, 0]", "\"position\": [0, 0, 81]");
@@ -62,7 +63,7 @@ TEST_F(LayoutCommandTest, LaysOutCountsAndChangesNothingElse) {
   EXPECT_EQ(level("Level"), want) << "laid out again, nothing changes";
 }
 
-TEST_F(LayoutCommandTest, SaysWhenTheCountIsHeldAtTheLimitOrBelowTwoAndStoresItAnyway) {
+TEST_F(LayoutCommandTest, SaysWhenTheCountIsHeldAtALimitOrBelowTwoAndStoresItAnyway) {
   CommandRun run = author("Huge");
   ASSERT_EQ(run.status, 0) << run.out;
   EXPECT_NE(run.out.find(file("Huge") +
@@ -71,13 +72,15 @@ TEST_F(LayoutCommandTest, SaysWhenTheCountIsHeldAtTheLimitOrBelowTwoAndStoresItA
       << run.out;
   EXPECT_NE(level("Huge").find("\"maxPossibleBalls\": 2147483647"), std::string::npos);
 
-  // /3 or -2 from one ball: 0 beats -1, and a share of (balls - 1) / (0 - 1) means nothing.
+  // /3 or -2 from one ball: 0 beats -1, below the one ball a run starts with, which the game
+  // refuses as a stored count: it is held at 1.
   run = author("Flat");
   ASSERT_EQ(run.status, 0) << run.out;
-  EXPECT_NE(run.out.find(file("Flat") + ": warning: maxPossibleBalls 0 is below 2"),
+  EXPECT_NE(run.out.find(file("Flat") + ": warning: the gates take the count below the one ball "
+                                        "a run starts with; it is held at 1"),
             std::string::npos)
       << run.out;
-  EXPECT_NE(level("Flat").find("\"maxPossibleBalls\": 0"), std::string::npos);
+  EXPECT_NE(level("Flat").find("\"maxPossibleBalls\": 1"), std::string::npos);
 
   // A level of no pieces keeps its one ball, and its text.
   const std::string empty = level("Empty");
@@ -95,7 +98,7 @@ TEST_F(LayoutCommandTest, CheckFailsOnAStaleCountAndPassesOnceEveryLevelIsLaidOu
   CommandRun run = author("--check");
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.out.find(file("Level") +
-                         ": stored maxPossibleBalls 0, its gates give 8 (run fizzrun-author "
+                         ": stored maxPossibleBalls 1, its gates give 8 (run fizzrun-author "
                          "layout Level)"),
             std::string::npos)
       << run.out;

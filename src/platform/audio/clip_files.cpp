@@ -4,8 +4,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
@@ -13,6 +11,7 @@
 #include "platform/content/asset_folder.h"
 #include "platform/content/assets.h"
 #include "platform/content/content_error.h"
+#include "platform/content/file_bytes.h"
 
 #define STB_VORBIS_HEADER_ONLY
 #include <stb_vorbis.h>
@@ -140,10 +139,13 @@ AudioClip decodeOgg(std::span<const std::uint8_t> bytes, const std::string& show
 }
 
 AudioClip readClipFile(const std::string& path, const std::string& shownName) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) reject(shownName, "cannot be read");
-  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
-                                        std::istreambuf_iterator<char>()};
+  // Minutes of stereo 16-bit sound at 44.1 kHz; the game's clips are a few seconds.
+  constexpr std::size_t kClipFileMaxBytes = 64u << 20;
+  std::string text, problem;
+  if (!readFileBytes(path, kClipFileMaxBytes, text, problem))
+    reject(shownName, "cannot be read (" + problem + ")");
+  const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(text.data()),
+                                            text.size());
   const std::string extension = fs::path(path).extension().string();
   if (extension == ".wav") return decodeWav(bytes, shownName);
   if (extension == ".ogg") return decodeOgg(bytes, shownName);

@@ -6,6 +6,7 @@
 #include "platform/content/content_error.h"
 #include "platform/content/content_file.h"
 #include "platform/content/control_binding.h"
+#include "platform/content/json_text.h"
 #include "platform/content/schema.h"
 #include "platform/scene/node.h"
 #include "platform/scene/object.h"
@@ -167,10 +168,22 @@ void ContentDocument::storeLocalPosition(Json& objectEntry, const Node& node) {
 
 std::string ContentDocument::text() const { return formatContent(document_); }
 
-bool ContentDocument::save() const {
+bool ContentDocument::save(std::string& problem) const {
+  // What the game would refuse to read is never written: the file stays as it was.
+  const std::string written = text();
+  if (written.size() > kContentJsonLimits.maxBytes) {
+    problem = "laid out canonically it would be " + std::to_string(written.size()) +
+              " bytes, larger than the " + std::to_string(kContentJsonLimits.maxBytes) +
+              " the game reads; nothing was written";
+    return false;
+  }
   std::ofstream out(path_, std::ios::trunc);
-  out << text();
-  return static_cast<bool>(out);
+  out << written;
+  if (!out.flush()) {
+    problem = "cannot be written";
+    return false;
+  }
+  return true;
 }
 
 }  // namespace platform

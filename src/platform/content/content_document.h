@@ -34,7 +34,9 @@ class ContentDocument {
 
   // The canonical layout: two-space indents, scalar lists on one line.
   std::string text() const;
-  bool save() const;  // to the path it was opened from
+  // To the path it was opened from, unless its text would be larger than the game reads
+  // (`problem` says so, and the file stays as it was).
+  bool save(std::string& problem) const;
 
  private:
   Json document_;

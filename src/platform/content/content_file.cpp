@@ -1,12 +1,10 @@
 #include "platform/content/content_file.h"
 
-#include <filesystem>
-#include <fstream>
 #include <optional>
-#include <sstream>
 
 #include "platform/content/component_registry.h"
 #include "platform/content/content_error.h"
+#include "platform/content/file_bytes.h"
 #include "platform/content/json_text.h"
 #include "platform/scene/scene.h"
 
@@ -68,16 +66,10 @@ ContentFile ContentFile::read(const std::string& path, const std::string& displa
 }
 
 Json ContentFile::readDocument(const std::string& path, const std::string& displayPath) {
-  // A folder opens as a stream too, and would read as an empty text.
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec))
-    throw ContentError(displayPath, "", "", "cannot be read (a folder)");
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw ContentError(displayPath, "", "", "cannot be read");
-  std::stringstream text;
-  text << in.rdbuf();
-  std::string problem;
-  std::optional<Json> document = readJsonText(text.str(), kContentJsonLimits, problem);
+  std::string text, problem;
+  if (!readFileBytes(path, kContentJsonLimits.maxBytes, text, problem))
+    throw ContentError(displayPath, "", "", "cannot be read (" + problem + ")");
+  std::optional<Json> document = readJsonText(text, kContentJsonLimits, problem);
   if (!document) throw ContentError(displayPath, "", "", problem);
   return std::move(*document);
 }
@@ -166,11 +158,26 @@ void ContentFile::check(const ComponentRegistry& registry, const Assets& assets)
         if (!field->check(value, ctx, error))
           throw ContentError(path_, e.path, typeName + "." + key, error);
       }
+      if (type->schema) checkUnsetBounds(*type, c, e.path);
       if (type->schema)
         for (const EntryRule& rule : type->schema->rules)
           if (!rule.holds(c))
             throw ContentError(path_, e.path, typeName + "." + rule.field, rule.problem);
     }
+  }
+}
+
+// A bounded setting the entry leaves out takes the type's default, which must keep the bound too.
+void ContentFile::checkUnsetBounds(const ComponentType& type, const Json& entry,
+                                   const std::string& objectPath) const {
+  std::unique_ptr<Component> fresh;
+  for (const SettingField& field : type.schema->fields) {
+    if (!field.withinBound || entry.contains(field.name)) continue;
+    if (!fresh) fresh = type.create();
+    if (!field.withinBound(*fresh))
+      throw ContentError(path_, objectPath, type.name + "." + field.name,
+                         "not set, and it " + field.boundRule + " (its default is " +
+                             describeJsonValue(field.write(*fresh)) + ")");
   }
 }
 

@@ -19,6 +19,7 @@ namespace platform {
 
 class Assets;
 class ComponentRegistry;
+struct ComponentType;
 class Node;
 class Object;
 class Scene;
@@ -53,6 +54,8 @@ class ContentFile {
     std::string path;
   };
   void index(const Json& object, const std::string& parentPath);
+  void checkUnsetBounds(const ComponentType& type, const Json& entry,
+                        const std::string& objectPath) const;
   Object& buildObject(const Json& object, Scene& scene, Node* parent,
                       std::map<std::string, Object*, std::less<>>& byId,
                       std::vector<std::pair<const Json*, Object*>>& built) const;

@@ -10,6 +10,7 @@
 #include <variant>
 #include <vector>
 
+#include "platform/content/field_bound.h"
 #include "platform/content/field_codec.h"
 
 namespace platform {
@@ -35,6 +36,9 @@ struct FieldOf {
   std::function<Json(const Record&)> write;
   // Appends the value as a stored record holds it (plain records only).
   std::function<void(std::string&, const Record&)> store;
+  // A bounded setting: whether the record's value keeps the bound, and the bound as words.
+  std::function<bool(const Record&)> withinBound;
+  std::string boundRule;
 };
 
 // A rule over a whole component entry of content, such as a list that must not be empty; a
@@ -83,6 +87,12 @@ class Schema {
   template <class F>
   void setting(std::string name, F T::*member) requires kComponent {
     add(std::move(name), member, true);
+  }
+  // A setting the code relies on keeping within `bound` (see field_bound.h).
+  template <class F>
+  void setting(std::string name, F T::*member, Bound bound) requires kComponent {
+    add(std::move(name), member, true);
+    bounded(out_.fields.back(), member, bound);
   }
   template <class F>
   void state(std::string name, F T::*member) requires kComponent {
@@ -167,6 +177,34 @@ class Schema {
       };
     }
     out_.fields.push_back(std::move(f));
+  }
+
+  // Reads go through a scratch value, so one past the bound leaves the field as it was.
+  template <class F>
+  static void bounded(FieldOf<Record>& f, F T::*member, Bound bound) {
+    const auto readWithin = [bound](const Json& j, F& out, const ReadContext& ctx,
+                                    std::string& error) {
+      F scratch{};
+      if (!FieldCodec<F>::read(j, scratch, ctx, error)) return false;
+      if (!bound.holds(scratch)) {
+        error = bound.rule() + ", got " + describeJsonValue(j);
+        return false;
+      }
+      out = std::move(scratch);
+      return true;
+    };
+    f.read = [member, readWithin](const Json& j, Record& r, const ReadContext& ctx,
+                                  std::string& error) {
+      return readWithin(j, static_cast<T&>(r).*member, ctx, error);
+    };
+    f.check = [readWithin](const Json& j, const ReadContext& ctx, std::string& error) {
+      F scratch{};
+      return readWithin(j, scratch, ctx, error);
+    };
+    f.withinBound = [member, bound](const Record& r) {
+      return bound.holds(static_cast<const T&>(r).*member);
+    };
+    f.boundRule = bound.rule();
   }
 
   Out& out_;
