@@ -18,12 +18,8 @@ void BottlePickupBehavior::describe(platform::Schema<BottlePickupBehavior>& s) {
   s.setting("fizz", &BottlePickupBehavior::fizz);
   s.setting("bottle", &BottlePickupBehavior::bottle);
   s.setting("bopScale", &BottlePickupBehavior::bopScale);
-  s.setting("bopSpeed", &BottlePickupBehavior::bopSpeed);
   // A rate of 0 would hold the pulse at its start for ever.
-  s.rule("bopSpeed", "a bottle pickup's bopSpeed must be above 0", [](const platform::Json& c) {
-    const auto speed = c.find("bopSpeed");
-    return speed != c.end() && speed->is_number() && speed->get<double>() > 0.0;
-  });
+  s.setting("bopSpeed", &BottlePickupBehavior::bopSpeed, platform::Bound::positive());
   s.setting("colaBottle", &BottlePickupBehavior::colaBottle);
   s.state("origScale", &BottlePickupBehavior::origScale);
   s.operation("ChangeCola", &BottlePickupBehavior::ChangeCola);

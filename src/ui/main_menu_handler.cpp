@@ -23,15 +23,8 @@ void MainMenuHandler::describe(platform::Schema<MainMenuHandler>& s) {
   s.setting("MintCostc", &MainMenuHandler::MintCostc);
   s.setting("DiamondLvlc", &MainMenuHandler::DiamondLvlc);
   s.setting("DiamondCostc", &MainMenuHandler::DiamondCostc);
-  s.setting("Cost", &MainMenuHandler::Cost);
-  s.rule("Cost", "a main menu needs a price list of prices 0 or more",
-         [](const platform::Json& c) {
-           const auto cost = c.find("Cost");
-           if (cost == c.end() || !cost->is_array() || cost->empty()) return false;
-           return std::all_of(cost->begin(), cost->end(), [](const platform::Json& price) {
-             return price.is_number() && price.get<double>() >= 0.0;
-           });
-         });
+  // The price of a level is read from the list by index.
+  s.setting("Cost", &MainMenuHandler::Cost, platform::Bound::atLeast(0).withItems(1));
   s.operation("UpgradeMint", &MainMenuHandler::UpgradeMint);
   s.operation("UpgradeDiamond", &MainMenuHandler::UpgradeDiamond);
   s.operation("UpdateText", &MainMenuHandler::UpdateText);

@@ -5,6 +5,7 @@
 // past it stops loading with one line instead of a loop that never ends.
 //
 //   s.setting("playerMoveSpeed", &PellixBehavior::playerMoveSpeed, Bound::positive());
+//   s.setting("Cost", &MainMenuHandler::Cost, Bound::atLeast(0).withItems(1));
 #include <cmath>
 #include <cstddef>
 #include <limits>
@@ -16,6 +17,7 @@
 namespace platform {
 
 struct Bound {
+  // Numbers, and each number of a list.
   double low = -std::numeric_limits<double>::infinity();
   bool lowIncluded = true;
   double high = std::numeric_limits<double>::infinity();
@@ -25,9 +27,11 @@ struct Bound {
   static Bound positive() { return {0.0, false}; }
   static Bound atLeast(double least) { return {least, true}; }
   static Bound between(double least, double most) { return {least, true, most}; }
-  static Bound notEmpty() {
-    Bound b;
-    b.fewestItems = 1;
+  static Bound notEmpty() { return Bound{}.withItems(1); }
+  // The same bound on each item of a list that must hold at least `fewest` of them.
+  Bound withItems(std::size_t fewest) const {
+    Bound b = *this;
+    b.fewestItems = fewest;
     return b;
   }
 
@@ -37,20 +41,31 @@ struct Bound {
       const double v = static_cast<double>(value);
       return (lowIncluded ? v >= low : v > low) && v <= high;
     } else {
-      static_assert(
-          requires { value.size(); }, "a bound holds numbers, lists and texts");
-      return value.size() >= fewestItems;
+      static_assert(requires { value.size(); }, "a bound holds numbers, lists and texts");
+      if (value.size() < fewestItems) return false;
+      if constexpr (std::is_arithmetic_v<typename F::value_type> &&
+                    !std::is_same_v<F, std::string>)
+        for (const auto& item : value)
+          if (!holds(item)) return false;
+      return true;
     }
   }
 
   // What the value must do, for the error line: "must be above 0", "must not be empty".
   std::string rule() const {
-    if (fewestItems > 0) return "must not be empty";
     const auto text = [](double v) { return shortestText(static_cast<float>(v)); };
+    std::string number;
     if (std::isfinite(low) && std::isfinite(high))
-      return "must be within " + text(low) + ".." + text(high);
-    if (std::isfinite(high)) return "must be at most " + text(high);
-    return (lowIncluded ? "must be at least " : "must be above ") + text(low);
+      number = "within " + text(low) + ".." + text(high);
+    else if (std::isfinite(high))
+      number = "at most " + text(high);
+    else if (std::isfinite(low))
+      number = (lowIncluded ? "at least " : "above ") + text(low);
+    if (fewestItems == 0) return "must be " + number;
+    const std::string items = fewestItems == 1 ? std::string("must not be empty")
+                                               : "must hold at least " +
+                                                     std::to_string(fewestItems) + " items";
+    return number.empty() ? items : items + ", each " + number;
   }
 };
 
