@@ -3,6 +3,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "content_folder.h"
 #include "game/game_components.h"
 #include "headless_driver.h"
 #include "options.h"
@@ -109,9 +110,21 @@ int play(const fizzrun::Options& options, std::chrono::steady_clock::time_point 
 
   platform::registerPlatformComponents();
   fizzrun::registerGameComponents();
+  std::string contentDir = options.contentDir;
+  if (contentDir.empty()) {
+    std::vector<std::string> tried;
+    const auto found = fizzrun::findContentFolder(tried);
+    if (!found) {
+      std::string folders;
+      for (const std::string& folder : tried) folders += (folders.empty() ? "" : ", ") + folder;
+      platform::log::error("no content found: tried " + folders + "; give one with --content DIR");
+      return 2;
+    }
+    contentDir = *found;
+  }
   std::unique_ptr<platform::ContentLoader> content;
   try {
-    content = std::make_unique<platform::ContentLoader>(options.contentDir);
+    content = std::make_unique<platform::ContentLoader>(contentDir);
   } catch (const platform::ContentError& e) {
     platform::log::error(e.what());
     return 2;

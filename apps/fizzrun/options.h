@@ -13,7 +13,7 @@ struct Options {
   std::uint64_t seed = 1;
   float frameTime = 1.0f / 60.0f;
   std::string saveDir;  // empty: the user's data directory
-  std::string contentDir = "content";
+  std::string contentDir;  // empty: found (content_folder.h)
   std::string script;      // a file, "-" for standard input, empty for none
   int frames = -1;         // -1: 0 with a script, 600 without
   std::string logFile;     // empty: fizzrun.log in the save directory

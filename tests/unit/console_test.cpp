@@ -105,6 +105,43 @@ TEST(HeadlessConsole, TheSummarysLastLineSaysHowTheRunEnded) {
   }
 }
 
+// Run from another folder, the game finds its content beside the executable or in the checkout it
+// was built in; finding none, it names every folder it looked in.
+TEST(HeadlessConsole, TheContentIsFoundFromAnyFolderOrTheFoldersTriedAreNamed) {
+  const TempFolder away("console", "away");
+  const fs::path fixture = fs::path(FIZZRUN_TEST_FIXTURES) / "content" / "render";
+  fs::create_directories(away.file("beside"));
+  fs::copy_file(FIZZRUN_GAME_BINARY, away.file("beside/fizzrun"));
+  fs::copy(fixture, away.file("beside/content"), fs::copy_options::recursive);
+  fs::create_directories(away.file("bare/build/release"));
+  fs::copy_file(FIZZRUN_GAME_BINARY, away.file("bare/build/release/fizzrun"));
+  away.write("middle.fzs", "expect Middle.active true\n");
+  // [what, the executable, its arguments, the exit status, what standard error says]
+  const struct {
+    const char* what;
+    std::string game;
+    std::string args;
+    int status;
+    std::string err;
+  } cases[] = {
+      {"the checkout's", FIZZRUN_GAME_BINARY, "--frames 1", 0, ""},
+      // Only the fixture's scene has an object named Middle.
+      {"beside the executable", away.file("beside/fizzrun"), "--script middle.fzs", 0, ""},
+      {"none", away.file("bare/build/release/fizzrun"), "--frames 1", 2,
+       "error: no content found: tried " + away.file("content") + ", " +
+           away.file("bare/build/release/content") + ", " + away.file("bare/build/content") +
+           ", " + away.file("bare/content") + "; give one with --content DIR\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string command = "cd '" + away.path() + "' && '" + c.game +
+                                "' --headless --save-dir save " + c.args + " >/dev/null 2>err";
+    const int raw = std::system(command.c_str());
+    EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, c.status);
+    EXPECT_EQ(readText(away.file("err")), c.err);
+  }
+}
+
 TEST(HeadlessConsole, DebugLinesGoToTheLogAndToStandardErrorOnlyWhenVerbose) {
   struct Case {
     const char* args;
