@@ -3,6 +3,7 @@
 // (tests/scenarios/sound_cues.fzs), and the clips the cue player names.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <sstream>
 #include <string>
@@ -41,10 +42,13 @@ std::vector<std::string> clipsOf(const platform::Json& dump) {
 TEST(GatesRun, EachGateTakenSoundsItsCueOnceAndTheGapSoundsNothing) {
   const std::vector<platform::Json> dumps = dumpsOf("gates_run", "--frame-time 0.0625");
   ASSERT_EQ(dumps.size(), 7u);
-  // Before the run only the music; then one dump after each gate.
+  // Before the run only the music; then one dump after each gate. The lane into Gate 4 passes
+  // a bottle pickup, which sprays.
   const std::vector<std::vector<std::string>> want = {
-      {"music_loop"}, {"count_up"}, {"count_up"}, {}, {"count_up"}, {"count_down"}, {"count_up"}};
+      {"music_loop"}, {"count_up"}, {"count_up"}, {}, {"soda_spray", "count_up"},
+      {"count_down"}, {"count_up"}};
   const int balls[] = {1, 2, 6, 6, 26, 21, 71};
+  float diamondsBefore = 0.0f;
   for (std::size_t i = 0; i < dumps.size(); ++i) {
     SCOPED_TRACE("dump " + std::to_string(i));
     for (const platform::Json& s : dumps[i]["sounds"]) {
@@ -52,15 +56,29 @@ TEST(GatesRun, EachGateTakenSoundsItsCueOnceAndTheGapSoundsNothing) {
       EXPECT_EQ(s["source"], "Sounds/Effects");
       EXPECT_EQ(s["call"], "playOnce");
     }
-    EXPECT_EQ(clipsOf(dumps[i]), want[i]);
+    // The lanes the run takes have diamonds in them: each one taken is felt and sounds (two in
+    // one frame sound once).
+    const float diamonds = dumps[i]["blocks"]["CoinData"]["current_diamonds"].get<float>();
+    const std::size_t taken = static_cast<std::size_t>(diamonds - diamondsBefore);
+    diamondsBefore = diamonds;
+    std::vector<std::string> cues = clipsOf(dumps[i]);
+    const std::size_t diamondCues =
+        static_cast<std::size_t>(std::count(cues.begin(), cues.end(), "diamond"));
+    std::erase(cues, "diamond");
+    EXPECT_EQ(cues, want[i]);
+    EXPECT_LE(diamondCues, taken);
+    EXPECT_EQ(diamondCues > 0, taken > 0);
     EXPECT_EQ(dumps[i]["blocks"]["PlayerData"]["playerBalls"], balls[i]);
-    // Every panel taken is felt once, the gap not at all; the first run of frames also feels the
-    // stored candy and bottle skins shown a moment after the load.
+    // Every panel and diamond taken is felt once, the gap and the spray not at all; the first
+    // run of frames also feels the stored candy and bottle skins shown a moment after the load.
     const std::size_t skinsShown = i == 1 ? 2u : 0u;
-    EXPECT_EQ(dumps[i]["haptics"].size(), i == 0 ? 0u : want[i].size() + skinsShown);
+    const std::size_t panels = want[i].size() - static_cast<std::size_t>(std::count(
+                                                    want[i].begin(), want[i].end(), "soda_spray"));
+    EXPECT_EQ(dumps[i]["haptics"].size(), i == 0 ? 0u : panels + skinsShown + taken);
     for (const platform::Json& flag : dumps[i]["blocks"]["EffectData"])
       EXPECT_EQ(flag, false) << "the cue player lowers every flag in the frame it plays";
   }
+  EXPECT_GT(diamondsBefore, 0.0f);
 }
 
 TEST(SoundCues, EveryFlagPlaysItsClipOnceInTheOrderOfTheFlagsAndAfterAReload) {
