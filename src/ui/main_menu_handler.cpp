@@ -30,13 +30,20 @@ void MainMenuHandler::describe(platform::Schema<MainMenuHandler>& s) {
   s.operation("UpdateText", &MainMenuHandler::UpdateText);
 }
 
+void MainMenuHandler::onActivate() {
+  // Drawn as the menu comes on screen, so its first frame shows one look of each.
+  UpdateText();
+  ShowLooks();
+}
+
 void MainMenuHandler::onSetUp() {
   // The level-clear reward counts the diamonds picked up from here on.
   data.CoinData().diamondCollectedPerLevel = 0.0f;
-  UpdateText();
 }
 
-void MainMenuHandler::onStep() {
+void MainMenuHandler::onStep() { ShowLooks(); }
+
+void MainMenuHandler::ShowLooks() {
   const CoinData& coins = data.CoinData();
   ShowLook(MintOpen.get(), MintClose.get(),
            MintCanRise() && coins.current_diamonds >= static_cast<float>(coins.MintCost));

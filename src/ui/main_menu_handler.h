@@ -35,6 +35,7 @@ class MainMenuHandler : public platform::Component {
   std::vector<std::int32_t> Cost;  // entry n: the price from level n to n + 1, for both
 
   static void describe(platform::Schema<MainMenuHandler>& s);
+  void onActivate() override;
   void onSetUp() override;
   void onStep() override;
 
@@ -53,6 +54,8 @@ class MainMenuHandler : public platform::Component {
   bool Upgrade(std::int32_t& level, std::int32_t& cost);
   void ShowLabels(platform::Text* level, platform::Text* levelc, platform::Text* cost,
                   platform::Text* costc, std::int32_t upgradeLevel, std::int32_t price);
+  // Each upgrade's open look while the balance covers its price, else its closed look.
+  void ShowLooks();
   void ShowLook(platform::Object* open, platform::Object* close, bool affordable);
 
   Data data;
