@@ -1,7 +1,9 @@
 #include "level/cutter_behavior.h"
 
 #include <algorithm>
+#include <string>
 
+#include "platform/core/log.h"
 #include "platform/geometry/object_subtraction.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/scene/node.h"
@@ -59,14 +61,24 @@ platform::Routine CutterBehavior::CutColliders() {
       co_await platform::nextFixedStep();
       continue;
     }
-    CutPiece(*piece);
+    if (!CutPiece(*piece)) {
+      co_await platform::nextFixedStep();
+      continue;
+    }
     co_await platform::nextFixedStep();
     if (platform::Object* old = entry.get()) old->scene().destroy(*old);
     co_await platform::nextFixedStep();
   }
 }
 
-void CutterBehavior::CutPiece(platform::Object& piece) {
+bool CutterBehavior::CutPiece(platform::Object& piece) {
+  // Every cut waits behind the loading cover; a level asking for more is a fault of the level.
+  if (platform::cutsOf(piece) >= kMostCutsPerPiece) {
+    platform::log::error("CutterBehavior: road piece '" + piece.name() + "' is cut by more than " +
+                         std::to_string(kMostCutsPerPiece) + " cutters; cutter '" +
+                         object().name() + "' leaves it as it is");
+    return false;
+  }
   auto* renderer = object().getComponent<platform::MeshRenderer>();
   if (renderer) renderer->enabled = true;
   platform::SubtractedMesh result = platform::subtractObjects(piece, object());
@@ -83,6 +95,7 @@ void CutterBehavior::CutPiece(platform::Object& piece) {
 
   piece.node().setPosition(kPutAway);
   piece.setActive(false);
+  return true;
 }
 
 }  // namespace fizzrun

@@ -14,6 +14,9 @@ namespace fizzrun {
 
 class CutterBehavior : public platform::Component {
  public:
+  // Cutters past this many on one road piece leave it as it is, each with one error line.
+  static constexpr int kMostCutsPerPiece = 128;
+
   // State: the road pieces' volumes that overlap the cutter, in the order they entered.
   std::vector<platform::Ref<platform::Volume>> collidersToCut;
   // True from creation until the cut begins; entries and exits are ignored afterwards.
@@ -28,7 +31,8 @@ class CutterBehavior : public platform::Component {
   platform::Routine CutColliders();
 
  private:
-  void CutPiece(platform::Object& piece);
+  // False, the piece untouched, past kMostCutsPerPiece.
+  bool CutPiece(platform::Object& piece);
 };
 
 }  // namespace fizzrun

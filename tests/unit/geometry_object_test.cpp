@@ -2,6 +2,9 @@
 // cut piece made from the result looks like to the renderer and to trigger volumes.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
+#include "geometry_support.h"
 #include "loop_support.h"
 #include "platform/geometry/object_subtraction.h"
 #include "platform/physics/volume.h"
@@ -22,6 +25,14 @@ double meshVolume(const platform::Mesh& m) {
     v += glm::dot(a, glm::cross(b, c)) / 6.0;
   }
   return v;
+}
+
+// Closed by corner position: a flat-shaded mesh repeats a corner for each way its faces look.
+int unmatchedEdges(const platform::Mesh& m) {
+  return fizzrun_test::unmatchedEdgesBy(m.indices(), [&](std::uint32_t i) {
+    const Vec3& p = m.vertices()[i].position;
+    return std::make_tuple(p.x, p.y, p.z);
+  });
 }
 
 struct ObjectSubtraction : ::testing::Test {
@@ -86,6 +97,55 @@ TEST_F(ObjectSubtraction, ACutPieceCutAgainKeepsEveryMaterial) {
   EXPECT_EQ(twice.materials[2].get(), &second);
   const double halfCylinder = 8.0 * 0.25 * std::sin(2.0 * 3.14159265358979 / 16.0) * 0.5 / 2;
   EXPECT_NEAR(meshVolume(*twice.mesh), 25.0 - 0.5 - halfCylinder, 1e-3);
+}
+
+// As the road does it: each result on a new object at the world origin, cut by the next cutter.
+struct CutChain {
+  platform::Scene& scene;
+  const platform::Object* piece;
+
+  const platform::Mesh& cutBy(const platform::Object& cutter) {
+    platform::SubtractedMesh cut = platform::subtractObjects(*piece, cutter);
+    platform::Object& next = scene.createObject("Cut");
+    auto& renderer = next.addComponent<platform::MeshRenderer>();
+    renderer.setMesh(std::move(cut.mesh));
+    renderer.materials = std::move(cut.materials);
+    piece = &next;
+    return *renderer.drawnMesh();
+  }
+};
+
+// Forty notches along both edges of a piece far down the track, one cut after another: the mesh
+// keeps to what the notches need (each cut used to split every face the next one met, so the
+// mesh grew with every cut), stays closed, and has the volume the notches leave. Cutting again
+// where a cut has been made changes nothing.
+TEST_F(ObjectSubtraction, APieceCutManyTimesKeepsItsMeshToItsOutline) {
+  platform::Object& piece =
+      fizzrun_test::shape(scene, PrimitiveShape::Box, road, {0, -0.25f, -300}, {5, 0.5f, 10})
+          .object();
+  CutChain chain{scene, &piece};
+  constexpr int kNotches = 40;
+  platform::Object* last = nullptr;
+  int triangles = 0;
+  for (int i = 0; i < kNotches; ++i) {
+    const float z = -305.0f + 0.25f * static_cast<float>(i) + 0.125f;
+    last = &fizzrun_test::shape(scene, PrimitiveShape::Box, cutter,
+                                {i % 2 == 0 ? 2.5f : -2.5f, 0, z}, {1, 1, 0.1f})
+                .object();
+    const platform::Mesh& mesh = chain.cutBy(*last);
+    ASSERT_EQ(unmatchedEdges(mesh), 0) << "after notch " << i;
+    triangles = mesh.triangleCount();
+  }
+  EXPECT_EQ(platform::cutsOf(*chain.piece), kNotches);
+  // A notch in an edge adds its three walls and the corners they put in the faces about them.
+  EXPECT_LE(triangles, 12 + 20 * kNotches);
+  const platform::Mesh& notched = *chain.piece->getComponent<platform::MeshRenderer>()->drawnMesh();
+  EXPECT_NEAR(meshVolume(notched), 25.0 - kNotches * 0.5 * 0.5 * 0.1, 1e-3);
+
+  const platform::Mesh& again = chain.cutBy(*last);
+  EXPECT_EQ(again.triangleCount(), triangles);
+  EXPECT_NEAR(meshVolume(again), meshVolume(notched), 1e-6);
+  EXPECT_EQ(unmatchedEdges(again), 0);
 }
 
 TEST_F(ObjectSubtraction, AMirroredCutterStillCarvesAHole) {

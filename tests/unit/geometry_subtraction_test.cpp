@@ -201,3 +201,58 @@ TEST(MeshSubtraction, RandomCuttersNeverLeaveCracks) {
 }
 
 }  // namespace
+
+// Far down the track, where a world coordinate is tens of times the piece's size: slots and
+// layers a few millionths thick, and notches turned by a few ten-thousandths of a degree from the
+// road's own faces. Each is cut whole: no crack, and the volume the cutter's part inside the piece
+// takes, or, for a cutter thinner than a millionth of its own length (finer than the floats it
+// was made in), none at all.
+TEST(MeshSubtraction, ThinAndNearlyAlignedCuttersFarDownTheTrack) {
+  std::mt19937 random(20261225);
+  const auto uniform = [&](double lo, double hi) {
+    return std::uniform_real_distribution<double>(lo, hi)(random);
+  };
+  for (int trial = 0; trial < 300; ++trial) {
+    const DVec3 roadAt(0, -0.25, std::floor(uniform(-320, -60)));
+    const double thin = std::pow(10.0, uniform(-6.5, -4));
+    DVec3 at, size;
+    double yaw = 0.0, removed = 0.0, within = 1e-8;
+    switch (trial % 4) {
+      case 0:  // a slot across the road, through it
+        size = {6, 1, thin};
+        at = {0, -0.25, roadAt.z + uniform(-4, 4)};
+        removed = 5 * 0.5 * thin;
+        break;
+      case 1:  // a slot along the road, through it
+        size = {thin, 1, 11};
+        at = {uniform(-2, 2), -0.25, roadAt.z};
+        removed = thin * 0.5 * 10;
+        break;
+      case 2:  // a thin layer off the top
+        size = {6, 2 * thin, 11};
+        at = {0, 0, roadAt.z};
+        removed = 5 * thin * 10;
+        break;
+      default: {  // a notch at the edge, turned by a hair
+        const double depth = uniform(0.3, 1.5), length = uniform(0.5, 3);
+        size = {2 * depth, 1, length};
+        at = {2.5, -0.25, roadAt.z + uniform(-3, 3)};
+        yaw = uniform(-5e-4, 5e-4);
+        removed = depth * 0.5 * length;
+        // A turn of 5e-4 degrees moves the notch's far corner by less than 3e-5.
+        within = 1e-4;
+        break;
+      }
+    }
+    if (std::min({size.x, size.y, size.z}) < 1e-6 * std::max({size.x, size.y, size.z}))
+      removed = 0.0;
+    SCOPED_TRACE("trial " + std::to_string(trial) + " at z " + std::to_string(roadAt.z) +
+                 ", " + std::to_string(thin * 1e6) + "e-6 thin");
+    const platform::WeldedSolid result = platform::subtractSolids(
+        solidOf(PrimitiveShape::Box, roadAt, kRoadSize, kRoad),
+        solidOf(PrimitiveShape::Box, at, size, kCutter, yaw));
+    ASSERT_EQ(unmatchedEdges(result), 0);
+    ASSERT_EQ(unsoundTriangles(result), 0);
+    ASSERT_NEAR(volumeOf(result), kRoadVolume - removed, within);
+  }
+}

@@ -35,12 +35,15 @@ inline std::vector<platform::SolidTriangle> solidOf(platform::PrimitiveShape sha
 }
 
 // Edges that are not matched by the same edge run the other way in another triangle: a crack, a
-// T-junction or a face turned the wrong way each leave some. Zero for a closed mesh.
-inline int unmatchedEdges(const platform::WeldedSolid& s) {
-  std::map<std::pair<std::uint32_t, std::uint32_t>, int> balance;
-  for (std::size_t t = 0; t < s.indices.size(); t += 3)
+// T-junction or a face turned the wrong way each leave some. Zero for a closed mesh. Corners are
+// told apart by `cornerOf(index)`.
+template <class CornerOf>
+int unmatchedEdgesBy(const std::vector<std::uint32_t>& indices, CornerOf cornerOf) {
+  using Corner = decltype(cornerOf(std::uint32_t{}));
+  std::map<std::pair<Corner, Corner>, int> balance;
+  for (std::size_t t = 0; t < indices.size(); t += 3)
     for (std::size_t k = 0; k < 3; ++k) {
-      const std::uint32_t a = s.indices[t + k], b = s.indices[t + (k + 1) % 3];
+      const Corner a = cornerOf(indices[t + k]), b = cornerOf(indices[t + (k + 1) % 3]);
       if (a < b)
         ++balance[{a, b}];
       else
@@ -49,6 +52,10 @@ inline int unmatchedEdges(const platform::WeldedSolid& s) {
   int unmatched = 0;
   for (const auto& entry : balance) unmatched += std::abs(entry.second);
   return unmatched;
+}
+
+inline int unmatchedEdges(const platform::WeldedSolid& s) {
+  return unmatchedEdgesBy(s.indices, [](std::uint32_t i) { return i; });
 }
 
 // The enclosed volume (positive for faces wound outwards).

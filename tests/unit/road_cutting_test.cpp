@@ -6,6 +6,8 @@
 #include "level/csg_cutter_manager.h"
 #include "level/cutter_behavior.h"
 #include "physics_support.h"
+#include "platform/core/log.h"
+#include "platform/geometry/object_subtraction.h"
 #include "platform/physics/volume.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/scene/routine_scheduler.h"
@@ -182,6 +184,35 @@ TEST_F(RoadCutting, ALaterCutterCutsThePieceAnEarlierOneMade) {
   frame();
   frame();
   EXPECT_FALSE(cover.activeSelf());
+}
+
+// Every cut waits behind the cover, so a piece takes at most kMostCutsPerPiece cutters; each one
+// past them leaves it as it is and says so in one line.
+TEST_F(RoadCutting, CuttersPastTheMostAPieceTakesLeaveItAndSaySo) {
+  piece("Road 3", {0, -0.25f, -125});
+  constexpr int kPast = 2;
+  for (int i = 0; i < CutterBehavior::kMostCutsPerPiece + kPast; ++i) {
+    // Slivers of the right edge, side by side along the piece.
+    const float z = -129.9f + 0.06f * static_cast<float>(i);
+    cutter("Cutter " + std::to_string(i), {2.5f, -0.25f, z}, {0.2f, 1, 0.03f}, cutterLook);
+  }
+  manager();
+  platform::log::setEcho(false);
+  platform::log::takeRecent();
+  for (int i = 0; i < 4 * (CutterBehavior::kMostCutsPerPiece + kPast) && cover.activeSelf(); ++i)
+    frame();
+  platform::log::setEcho(true);
+  EXPECT_FALSE(cover.activeSelf());
+  std::vector<std::string> errors;
+  for (const auto& line : platform::log::takeRecent())
+    if (line.isError()) errors.push_back(line.text);
+  ASSERT_EQ(errors.size(), static_cast<std::size_t>(kPast));
+  EXPECT_EQ(errors[0],
+            "CutterBehavior: road piece 'Road 3' is cut by more than 128 cutters; cutter "
+            "'Cutter 128' leaves it as it is");
+  const Object* cut = standing("Road 3");
+  ASSERT_NE(cut, nullptr);
+  EXPECT_EQ(platform::cutsOf(*cut), CutterBehavior::kMostCutsPerPiece);
 }
 
 TEST_F(RoadCutting, APieceGoneOutOfTheCuttersHearingIsNoneInItsSnapshot) {

@@ -190,22 +190,29 @@ class Tree {
 
 }  // namespace
 
-std::vector<Polygon> subtract(std::vector<Polygon> a, std::vector<Polygon> b, double epsilon) {
-  Tree ta(epsilon), tb(epsilon);
-  ta.build(std::move(a));
-  tb.build(std::move(b));
+std::vector<Polygon> subtract(std::vector<Polygon> near, const std::vector<Polygon>& far,
+                              std::vector<Polygon> b, double epsilon) {
   // a - b is the complement of (not a) together with b: a's surface outside b, and b's surface
   // inside a, turned inside out at the end. Clipping b against a a second time, inverted, keeps
-  // only one of two faces that lie in one plane.
+  // only one of two faces that lie in one plane. Where b lies in a takes all of a's planes;
+  // only a's faces near b can lose anything to b.
+  Tree ta(epsilon), tb(epsilon);
+  std::vector<Polygon> all = near;
+  all.insert(all.end(), far.begin(), far.end());
+  ta.build(std::move(all));
+  tb.build(std::move(b));
   ta.invert();
-  ta.clipTo(tb);
+  for (Polygon& p : near) p.flip();
+  std::vector<Polygon> kept = tb.clip(std::move(near));
+  for (Polygon& p : kept) p.flip();
   tb.clipTo(ta);
   tb.invert();
   tb.clipTo(ta);
-  tb.invert();
-  ta.build(tb.allPolygons());
-  ta.invert();
-  return ta.allPolygons();
+  // Turned once more, b's faces would face into b; as they are, they face out of the hole.
+  std::vector<Polygon> walls = tb.allPolygons();
+  kept.insert(kept.end(), std::make_move_iterator(walls.begin()),
+              std::make_move_iterator(walls.end()));
+  return kept;
 }
 
 }  // namespace platform::bsp

@@ -32,7 +32,10 @@ struct Polygon {
 std::vector<Polygon> polygonsOf(const std::vector<SolidTriangle>& triangles, double epsilon);
 
 // The surface of solid `a` minus solid `b`: the parts of a's surface outside b, and the parts of
-// b's surface inside a, turned to face out. Points within `epsilon` of a plane lie on it.
-std::vector<Polygon> subtract(std::vector<Polygon> a, std::vector<Polygon> b, double epsilon);
+// b's surface inside a, turned to face out. a is given as the faces `near` b, which may be cut,
+// and those `far` from it (outside b's bounds), which are not returned: they stay as they are.
+// Points within `epsilon` of a plane lie on it.
+std::vector<Polygon> subtract(std::vector<Polygon> near, const std::vector<Polygon>& far,
+                              std::vector<Polygon> b, double epsilon);
 
 }  // namespace platform::bsp

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <tuple>
+#include <unordered_map>
 
 #include "platform/geometry/mesh_subtraction.h"
 #include "platform/render/mesh_renderer.h"
@@ -11,6 +12,36 @@
 namespace platform {
 
 namespace {
+
+// The solid each cut mesh was made from, in doubles, while the mesh lives: a piece cut again is
+// cut from these, not from the mesh's floats, whose rounding far down the track is coarser than
+// the cut's tolerances.
+struct CutSolid {
+  std::weak_ptr<const Mesh> mesh;
+  std::uint64_t version = 0;
+  WeldedSolid solid;  // materials by the mesh's slot
+  int cuts = 0;
+};
+
+std::unordered_map<std::uint64_t, CutSolid>& cutSolids() {
+  static std::unordered_map<std::uint64_t, CutSolid> solids;
+  return solids;
+}
+
+const CutSolid* cutSolidOf(const Mesh* mesh) {
+  if (!mesh) return nullptr;
+  const auto it = cutSolids().find(mesh->id());
+  if (it == cutSolids().end() || it->second.mesh.expired() ||
+      it->second.version != mesh->version())
+    return nullptr;
+  return &it->second;
+}
+
+void keepCutSolid(const std::shared_ptr<Mesh>& mesh, WeldedSolid solid, int cuts) {
+  auto& solids = cutSolids();
+  std::erase_if(solids, [](const auto& entry) { return entry.second.mesh.expired(); });
+  solids[mesh->id()] = {mesh, mesh->version(), std::move(solid), cuts};
+}
 
 // The renderer's triangles in world space, each with the id of its slot's material in `ids`
 // (materials are added there as first met).
@@ -28,6 +59,21 @@ std::vector<SolidTriangle> worldTriangles(const Object& object, std::vector<cons
     auto found = std::find(ids.begin(), ids.end(), material);
     const int id = static_cast<int>(found - ids.begin());
     if (found == ids.end()) ids.push_back(material);
+    if (const CutSolid* cut = cutSolidOf(mesh)) {
+      const WeldedSolid& solid = cut->solid;
+      for (int f = 0; f < solid.triangleCount(); ++f) {
+        if (solid.faceMaterials[static_cast<std::size_t>(f)] != slot) continue;
+        SolidTriangle t;
+        t.material = id;
+        for (int k = 0; k < 3; ++k)
+          t.corners[static_cast<std::size_t>(k)] = DVec3(
+              toWorld * glm::dvec4(solid.positions[solid.indices[static_cast<std::size_t>(3 * f + k)]],
+                                   1.0));
+        if (mirrored) std::swap(t.corners[1], t.corners[2]);
+        triangles.push_back(t);
+      }
+      continue;
+    }
     const Mesh::Part& part = mesh->parts()[static_cast<std::size_t>(slot)];
     for (std::uint32_t i = part.firstIndex; i + 2 < part.firstIndex + part.indexCount; i += 3) {
       SolidTriangle t;
@@ -83,7 +129,15 @@ SubtractedMesh subtractObjects(const Object& a, const Object& b) {
     }
   for (int& id : result.faceMaterials) id = slotOf[static_cast<std::size_t>(id)];
   out.mesh = flatShadedMesh(result);
+  out.cuts = cutsOf(a) + 1;
+  keepCutSolid(out.mesh, std::move(result), out.cuts);
   return out;
+}
+
+int cutsOf(const Object& object) {
+  const auto* renderer = object.getComponent<MeshRenderer>();
+  const CutSolid* cut = cutSolidOf(renderer ? renderer->drawnMesh() : nullptr);
+  return cut ? cut->cuts : 0;
 }
 
 }  // namespace platform
