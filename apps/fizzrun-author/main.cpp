@@ -10,6 +10,7 @@
 
 #include "clip_synthesis.h"
 #include "level_layout.h"
+#include "panel_labels.h"
 #include "slot_generation.h"
 #include "game/game_components.h"
 #include "platform/platform_components.h"
@@ -28,7 +29,8 @@ const char* kUsage =
     "\n"
     "Commands:\n"
     "  check    load every scene and template of the content folder as the game would,\n"
-    "           and report the first problem (exit 2) or that all is well\n"
+    "           and report the first problem (exit 2) or that all is well; a panel\n"
+    "           registry whose entries are not labelled as its panels is a problem too\n"
     "  format   rewrite every content file in the canonical layout (two-space indents,\n"
     "           lists of numbers on one line), keeping the order of objects and members\n"
     "  synth-clips\n"
@@ -40,6 +42,9 @@ const char* kUsage =
     "           space a level template's pieces along the track and store its reachable\n"
     "           ball count; layout --check fails when a level's stored count is stale\n"
     "           (see layout --help)\n"
+    "  panels FILE\n"
+    "           give each panel registry in a scene or template file one entry per\n"
+    "           panel, labelled with the panel's name (see panels --help)\n"
     "\n"
     "  --content DIR   the content folder (default: content)\n"
     "  --help          show this text\n";
@@ -75,9 +80,30 @@ int slots(const std::string& file) {
   }
 }
 
+// The scene and template files of a content folder, in name order.
+std::vector<fs::path> sceneAndTemplateFiles(const std::string& dir) {
+  std::vector<fs::path> files;
+  for (const char* folder : {"scenes", "templates"}) {
+    std::error_code ec;
+    for (auto it = fs::directory_iterator(fs::path(dir) / folder, ec);
+         !ec && it != fs::directory_iterator(); it.increment(ec))
+      if (it->is_regular_file() && it->path().extension() == ".json") files.push_back(it->path());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
 int check(const std::string& dir) {
   try {
     const platform::ContentLoader content(dir);
+    for (const fs::path& file : sceneAndTemplateFiles(dir)) {
+      auto document = platform::ContentDocument::open(file.string());
+      if (const std::string problem = fizzrun::panelLabelProblem(document, file.string());
+          !problem.empty()) {
+        std::cerr << problem << '\n';
+        return 2;
+      }
+    }
     std::cout << dir << ": " << content.sceneCount() << " scene(s) load cleanly\n";
     return 0;
   } catch (const platform::ContentError& e) {
@@ -121,6 +147,27 @@ int format(const std::string& dir) {
   return status;
 }
 
+int panels(const std::string& file) {
+  try {
+    auto document = platform::ContentDocument::open(file);
+    const fizzrun::PanelRelabelling made = fizzrun::relabelPanels(document);
+    if (made.lists == 0) {
+      std::cerr << file << ": no object carries a UIEnumerator\n";
+      return 2;
+    }
+    if (made.changed > 0 && !document.save()) {
+      std::cerr << file << ": cannot be written\n";
+      return 2;
+    }
+    std::cout << file << ": " << made.changed << " of " << made.lists
+              << " panel list(s) relabelled\n";
+    return 0;
+  } catch (const platform::ContentError& e) {
+    std::cerr << e.what() << '\n';
+    return 2;
+  }
+}
+
 int synthClips(const std::string& dir) {
   const fs::path folder = fs::path(dir) / "clips";
   std::error_code ec;
@@ -161,7 +208,8 @@ int run(int argc, char** argv) {
       checkOnly = true;
     } else if (command.empty() && !arg.starts_with("-")) {
       command = arg;
-    } else if ((command == "slots" || command == "layout") && !arg.starts_with("-")) {
+    } else if ((command == "slots" || command == "layout" || command == "panels") &&
+               !arg.starts_with("-")) {
       operands.emplace_back(arg);
     } else {
       std::cerr << "fizzrun-author: unexpected argument " << platform::quotedPrefix(arg) << '\n'
@@ -172,6 +220,7 @@ int run(int argc, char** argv) {
   if (help) {
     std::cout << (command == "slots"    ? kSlotsUsage
                   : command == "layout" ? fizzrun::kLayoutHelp
+                  : command == "panels" ? fizzrun::kPanelsHelp
                                         : kUsage);
     return 0;
   }
@@ -186,6 +235,13 @@ int run(int argc, char** argv) {
       return 2;
     }
     return slots(operands[0]);
+  }
+  if (command == "panels") {
+    if (operands.size() != 1) {
+      std::cerr << "fizzrun-author: panels needs one FILE\n" << fizzrun::kPanelsHelp;
+      return 2;
+    }
+    return panels(operands[0]);
   }
   if (command == "layout") {
     if (checkOnly && operands.empty()) return fizzrun::checkLevelCounts(content);
