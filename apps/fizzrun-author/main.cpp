@@ -155,8 +155,8 @@ int panels(const std::string& file) {
       std::cerr << file << ": no object carries a UIEnumerator\n";
       return 2;
     }
-    if (made.changed > 0 && !document.save()) {
-      std::cerr << file << ": cannot be written\n";
+    if (std::string problem; made.changed > 0 && !document.save(problem)) {
+      std::cerr << file << ": " << problem << '\n';
       return 2;
     }
     std::cout << file << ": " << made.changed << " of " << made.lists

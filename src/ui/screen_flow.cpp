@@ -1,6 +1,4 @@
 // The screen flow: what each new state shows, and the two delayed panels at the end of a run.
-#include <algorithm>
-
 #include "analytics/sdk_manager.h"
 #include "data/panel_registry.h"
 #include "platform/core/math.h"
@@ -70,7 +68,7 @@ void UIManager::ShowPanel(UIPanel panel) { PanelRegistry::Show(panel); }
 float UIManager::panelDelay(float forceMult) const {
   // The kept share can pass 1 (upgrades, a level that reaches few balls): the show it lengthens
   // is the fizz's, and a fizz is at its strongest at 1.
-  return std::max(gameOverDelay, 0.0f) * platform::clamp01(forceMult);
+  return gameOverDelay * platform::clamp01(forceMult);
 }
 
 bool UIManager::isFizzRising() const {

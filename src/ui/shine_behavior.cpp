@@ -1,5 +1,6 @@
 #include "ui/shine_behavior.h"
 
+#include "platform/content/field_bound.h"
 #include "platform/scene/node.h"
 #include "platform/scene/object.h"
 #include "platform/scene/time.h"
@@ -14,8 +15,9 @@ constexpr Vec2 kParked{9999.0f, 9999.0f};
 }  // namespace
 
 void ShineBehavior::describe(platform::Schema<ShineBehavior>& s) {
-  s.setting("popSpeed", &ShineBehavior::popSpeed);
-  s.setting("fadeAwaySpeed", &ShineBehavior::fadeAwaySpeed);
+  // Each phase lasts 1 / its speed: a speed of 0 or less would never end the glow.
+  s.setting("popSpeed", &ShineBehavior::popSpeed, platform::Bound::positive());
+  s.setting("fadeAwaySpeed", &ShineBehavior::fadeAwaySpeed, platform::Bound::positive());
   s.setting("rotateSpeedPop", &ShineBehavior::rotateSpeedPop);
   s.setting("rotateSpeedRotating", &ShineBehavior::rotateSpeedRotating);
   s.setting("sizePop", &ShineBehavior::sizePop);

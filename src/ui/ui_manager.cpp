@@ -2,6 +2,7 @@
 
 #include "data/game_state_events.h"
 #include "data/panel_registry.h"
+#include "platform/content/field_bound.h"
 #include "platform/scene/object.h"
 #include "ui/decimal_text.h"
 
@@ -12,7 +13,7 @@ using GameDataTypes::UIPanel;
 UIManager* UIManager::instance = nullptr;
 
 void UIManager::describe(platform::Schema<UIManager>& s) {
-  s.setting("gameOverDelay", &UIManager::gameOverDelay);
+  s.setting("gameOverDelay", &UIManager::gameOverDelay, platform::Bound::atLeast(0));
   s.setting("confetti", &UIManager::confetti);
   s.setting("diamondCurrentAmount", &UIManager::diamondCurrentAmount);
   s.setting("gameplayDiamondTransform", &UIManager::gameplayDiamondTransform);

@@ -36,7 +36,8 @@ TEST_F(PanelsCommandTest, CheckNamesALabelThatIsOffAndPanelsMendsIt) {
   {
     auto d = platform::ContentDocument::open(scene());
     list(d)[3]["label"] = "Store";
-    ASSERT_TRUE(d.save());
+    std::string problem;
+    ASSERT_TRUE(d.save(problem)) << problem;
   }
   CommandRun run = author("check");
   EXPECT_EQ(run.status, 2) << run.out;
@@ -63,7 +64,8 @@ TEST_F(PanelsCommandTest, ListsOfAnotherLengthComeToOneEntryPerPanel) {
       while (l.size() < c.length) l.push_back({{"label", "extra"}, {"panel", "gameOverPanel"}});
       while (l.size() > c.length) l.erase(l.size() - 1);
       for (auto& entry : l) entry["label"] = "?";
-      ASSERT_TRUE(d.save());
+      std::string problem;
+    ASSERT_TRUE(d.save(problem)) << problem;
     }
     // The game does not load it: the flow indexes the list by panel.
     EXPECT_EQ(author("check").status, 2);

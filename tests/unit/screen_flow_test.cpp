@@ -12,6 +12,7 @@
 #include "content_support.h"
 #include "data/game_state_events.h"
 #include "game_scene_support.h"
+#include "platform/content/content_document.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "run/player_behavior.h"
@@ -291,6 +292,30 @@ TEST(PanelRegistry, ContentWithAnotherNumberOfPanelsDoesNotLoad) {
   const std::string error = fizzrun_test::loadError(folder.path());
   EXPECT_NE(error.find("inspectorUiPanels"), std::string::npos) << error;
   EXPECT_NE(error.find("one entry per UIPanel value (10)"), std::string::npos) << error;
+}
+
+TEST(ScreenFlow, DelaysAndGlowSpeedsThatWouldNeverEndDoNotLoad) {
+  const GameScene game;
+  struct Case {
+    const char* object;
+    const char* type;
+    const char* field;
+    double value;
+  };
+  for (const Case c : {Case{"uiManager", "UIManager", "gameOverDelay", -1.0},
+                       Case{"shine", "ShineBehavior", "popSpeed", 0.0},
+                       Case{"shine", "ShineBehavior", "fadeAwaySpeed", -2.0}}) {
+    SCOPED_TRACE(c.field);
+    fizzrun_test::TempFolder folder("screens");
+    std::filesystem::copy(std::filesystem::path(FIZZRUN_TEST_FIXTURES) / "../../content",
+                          folder.path(), std::filesystem::copy_options::recursive);
+    auto d = platform::ContentDocument::open(folder.file("scenes/game.json"));
+    (*d.findComponent(c.object, c.type))[c.field] = c.value;
+    std::string problem;
+    ASSERT_TRUE(d.save(problem)) << problem;
+    const std::string error = fizzrun_test::loadError(folder.path());
+    EXPECT_NE(error.find(std::string(c.type) + "." + c.field), std::string::npos) << error;
+  }
 }
 
 TEST(PanelRegistry, TheLabelsNameThePanelValues) {
