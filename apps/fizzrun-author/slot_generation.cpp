@@ -4,6 +4,7 @@
 #include <set>
 #include <vector>
 
+#include "data/tags.h"
 #include "platform/content/content_error.h"
 #include "platform/content/json_text.h"
 #include "platform/core/math.h"
@@ -114,7 +115,7 @@ std::vector<std::string> orderSlots(Container& container, std::set<std::string>&
     Json& slot = slots[i].json;
     const std::string name = "slot" + std::to_string(i);
     slot["name"] = name;
-    slot["tag"] = "free";
+    slot["tag"] = tags::Free;
     if (!slot.contains("id")) {
       std::string id = name;
       for (int n = 2; ids.count(id); ++n) id = name + "_" + std::to_string(n);

@@ -41,7 +41,7 @@ void GameStateManager::onCreate() {
 
 void GameStateManager::onSetUp() {
   // A moment later, so that every component's listeners, added before its first frame, hear it.
-  scheduleCall("SetDefaults", 0.01f, &GameStateManager::SetDefaults);
+  scheduleCall<&GameStateManager::SetDefaults>(0.01f);
 }
 
 void GameStateManager::onDestroy() {
@@ -72,9 +72,9 @@ void GameStateManager::RestartState(int type) {
       UIManager::instance->SetNextFalse();
       UIManager::instance->Renew();
     }
-    scheduleCall("ReloadScene", 0.1f, &GameStateManager::ReloadScene);
+    scheduleCall<&GameStateManager::ReloadScene>(0.1f);
   } else {
-    startRoutine("SetStateAfterSeconds", SetStateAfterSeconds(GameState::Gameplay, 0.2f));
+    startRoutine<&GameStateManager::SetStateAfterSeconds>(GameState::Gameplay, 0.2f);
   }
   platform::haptics().impact(platform::HapticImpact::Light);
 }

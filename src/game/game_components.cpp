@@ -3,6 +3,8 @@
 #include "analytics/attribution_manager.h"
 #include "analytics/sdk_manager.h"
 #include "data/data_manager.h"
+#include "data/layers.h"
+#include "data/tags.h"
 #include "flow/game_state_manager.h"
 #include "flow/level_manager.h"
 #include "level/csg_cutter_manager.h"
@@ -18,6 +20,7 @@
 #include "pieces/saw_blade_behavior.h"
 #include "platform/content/component_registry.h"
 #include "platform/content/content_loader.h"
+#include "platform/content/content_tags.h"
 #include "run/camera_behavior.h"
 #include "run/cs_light_control.h"
 #include "run/destroy_effect.h"
@@ -44,44 +47,51 @@ namespace fizzrun {
 
 void registerGameComponents() {
   platform::ComponentRegistry& r = platform::componentRegistry();
-  if (r.find("GameStateManager")) return;
-  r.add<AttributionManager>("AttributionManager");
-  r.add<BottlePickupBehavior>("BottlePickupBehavior");
-  r.add<CameraBehavior>("CameraBehavior");
-  r.add<CounterFlight>("CounterFlight");
-  r.add<CSGCutterManager>("CSGCutterManager");
-  r.add<CutterBehavior>("CutterBehavior");
-  r.add<DataManager>("DataManager");
-  r.add<DestroyEffect>("DestroyEffect");
-  r.add<DiamondBehavior>("DiamondBehavior");
-  r.add<EffectManager>("EffectManager");
-  r.add<EnemyBehavior>("EnemyBehavior");
-  r.add<EnemyTriggerBehavior>("EnemyTriggerBehavior");
-  r.add<FallObstacleBehavior>("FallObstacleBehavior");
-  r.add<FizzBehavior>("FizzBehavior");
-  r.add<FollowerBehavior>("FollowerBehavior");
-  r.add<GameStateManager>("GameStateManager");
-  r.add<GoalMultiplierTrigger>("GoalMultiplierTrigger");
-  r.add<LevelBehvaior>("LevelBehvaior");
-  r.add<LevelClearReport>("LevelClearReport");
-  r.add<LevelManager>("LevelManager");
-  r.add<MainMenuHandler>("MainMenuHandler");
-  r.add<MintDroppersBehavior>("MintDroppersBehavior");
-  r.add<PellixBehavior>("PellixBehavior");
-  r.add<PickupBehavior>("PickupBehavior");
-  r.add<PickupTriggerBehavior>("PickupTriggerBehavior");
-  r.add<PlayerBehavior>("PlayerBehavior");
-  r.add<PlayerController>("PlayerController");
-  r.add<SDKManager>("SDKManager");
-  r.add<SawBladeBehavior>("SawBladeBehavior");
-  r.add<SafeAreaPanel>("SafeAreaPanel");
-  r.add<ShineBehavior>("ShineBehavior");
-  r.add<csLightControl>("csLightControl");
-  r.add<slotgenertator>("slotgenertator");
-  r.add<TrueHorizontalFOV>("TrueHorizontalFOV");
-  r.add<UIEnumerator>("UIEnumerator");
-  r.add<UIManager>("UIManager");
+  if (r.find(platform::typeName<GameStateManager>())) return;
+  r.add<AttributionManager>();
+  r.add<BottlePickupBehavior>();
+  r.add<CameraBehavior>();
+  r.add<CounterFlight>();
+  r.add<CSGCutterManager>();
+  r.add<CutterBehavior>();
+  r.add<DataManager>();
+  r.add<DestroyEffect>();
+  r.add<DiamondBehavior>();
+  r.add<EffectManager>();
+  r.add<EnemyBehavior>();
+  r.add<EnemyTriggerBehavior>();
+  r.add<FallObstacleBehavior>();
+  r.add<FizzBehavior>();
+  r.add<FollowerBehavior>();
+  r.add<GameStateManager>();
+  r.add<GoalMultiplierTrigger>();
+  r.add<LevelBehvaior>();
+  r.add<LevelClearReport>();
+  r.add<LevelManager>();
+  r.add<MainMenuHandler>();
+  r.add<MintDroppersBehavior>();
+  r.add<PellixBehavior>();
+  r.add<PickupBehavior>();
+  r.add<PickupTriggerBehavior>();
+  r.add<PlayerBehavior>();
+  r.add<PlayerController>();
+  r.add<SDKManager>();
+  r.add<SawBladeBehavior>();
+  r.add<SafeAreaPanel>();
+  r.add<ShineBehavior>();
+  r.add<csLightControl>();
+  r.add<slotgenertator>();
+  r.add<TrueHorizontalFOV>();
+  r.add<UIEnumerator>();
+  r.add<UIManager>();
   platform::addAssetLoader(loadFizzColorData);
+  platform::addContentTags(tags::all);
+  // Beside the physics' own reader of the matrix: the names it gives are the game's layers.
+  platform::addProjectMember("layerCollisions",
+                             [](const platform::Json* member, const std::string& file) {
+                               checkProjectLayers(member, file);
+                               return std::function<void()>();
+                             });
 }
 
 }  // namespace fizzrun

@@ -1,13 +1,10 @@
 #include "level/csg_cutter_manager.h"
 
+#include "data/tags.h"
 #include "platform/scene/object.h"
 #include "platform/scene/scene.h"
 
 namespace fizzrun {
-
-namespace {
-constexpr const char* kLoadingCoverTag = "HARD LOAD";
-}  // namespace
 
 void CSGCutterManager::describe(platform::Schema<CSGCutterManager>& s) {
   s.state("allCutters", &CSGCutterManager::allCutters);
@@ -20,7 +17,7 @@ void CSGCutterManager::onSetUp() {
     for (const auto& c : o.components())
       if (auto* cutter = dynamic_cast<CutterBehavior*>(c.get())) allCutters.emplace_back(cutter);
   });
-  startRoutine("ExecuteAllCuts", ExecuteAllCuts());
+  startRoutine<&CSGCutterManager::ExecuteAllCuts>();
 }
 
 platform::Routine CSGCutterManager::ExecuteAllCuts() {
@@ -29,9 +26,9 @@ platform::Routine CSGCutterManager::ExecuteAllCuts() {
   for (const auto& cutter : allCutters) {
     // The cut runs as the cutter's own routine, so it ends with the cutter if that goes first.
     if (!cutter || !cutter->isActive()) continue;
-    co_await platform::routineEnd(cutter->startRoutine("CutColliders", cutter->CutColliders()));
+    co_await platform::routineEnd(cutter->startRoutine<&CutterBehavior::CutColliders>());
   }
-  if (platform::Object* cover = object().scene().findWithTag(kLoadingCoverTag))
+  if (platform::Object* cover = object().scene().findWithTag(tags::HardLoad))
     cover->setActive(false);
 }
 

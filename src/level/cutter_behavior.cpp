@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "data/tags.h"
 #include "platform/core/log.h"
 #include "platform/geometry/object_subtraction.h"
 #include "platform/render/mesh_renderer.h"
@@ -13,7 +14,6 @@
 namespace fizzrun {
 
 namespace {
-constexpr const char* kRoadTag = "roadgeo";
 // Where a piece that has been cut waits out its last fixed step, far from every cutter.
 const platform::Vec3 kPutAway(9999.0f, 9999.0f, 9999.0f);
 }  // namespace
@@ -30,7 +30,7 @@ void CutterBehavior::onCreate() {
 }
 
 void CutterBehavior::onTriggerEnter(platform::Object& other) {
-  if (!isScanningForColliders || !other.compareTag(kRoadTag)) return;
+  if (!isScanningForColliders || !other.compareTag(tags::RoadGeo)) return;
   auto* volume = other.getComponent<platform::Volume>();
   if (!volume) return;
   const platform::Ref<platform::Volume> ref(volume);
@@ -39,7 +39,7 @@ void CutterBehavior::onTriggerEnter(platform::Object& other) {
 }
 
 void CutterBehavior::onTriggerExit(platform::Object& other) {
-  if (!isScanningForColliders || !other.compareTag(kRoadTag)) return;
+  if (!isScanningForColliders || !other.compareTag(tags::RoadGeo)) return;
   auto* volume = other.getComponent<platform::Volume>();
   if (!volume) return;
   std::erase(collidersToCut, platform::Ref<platform::Volume>(volume));

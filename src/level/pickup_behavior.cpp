@@ -34,9 +34,7 @@ void PickupBehavior::describe(platform::Schema<PickupBehavior>& s) {
   s.operation("FillInText", &PickupBehavior::FillInText);
 }
 
-void PickupBehavior::onSetUp() {
-  scheduleCall("FillInText", kFillInTextDelay, &PickupBehavior::FillInText);
-}
+void PickupBehavior::onSetUp() { scheduleCall<&PickupBehavior::FillInText>(kFillInTextDelay); }
 
 std::string PickupBehavior::PanelText(PartMode mode, std::int32_t number) {
   if (number < 0) return std::to_string(number);

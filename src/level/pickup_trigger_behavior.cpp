@@ -1,5 +1,6 @@
 #include "level/pickup_trigger_behavior.h"
 
+#include "data/tags.h"
 #include "platform/scene/object.h"
 #include "platform/services/haptics.h"
 
@@ -12,7 +13,7 @@ void PickupTriggerBehavior::describe(platform::Schema<PickupTriggerBehavior>& s)
 }
 
 void PickupTriggerBehavior::onTriggerEnter(platform::Object& other) {
-  if (other.tag() != "Player") return;
+  if (!other.compareTag(tags::Player)) return;
   if (parent) parent->Pickup(num);
   if (panelPair) panelPair->setActive(false);
   platform::haptics().impact(platform::HapticImpact::Medium);

@@ -72,18 +72,18 @@ void CameraBehavior::Follow(GameState s, const Vec3& p) {
 void CameraBehavior::ChangeView(GameState s) {
   switch (s) {
     case GameState::MainMenu:
-      stopRoutine("LerpToBombCam");
-      stopRoutine("LerpToJumpCam");
+      stopRoutine<&CameraBehavior::LerpToBombCam>();
+      stopRoutine<&CameraBehavior::LerpToJumpCam>();
       node().setRotation(origRot);
       break;
     case GameState::Detonate:
       if (scoreBaord) scoreBaord->setActive(true);
-      startRoutine("LerpToBombCam", LerpToBombCam());
+      startRoutine<&CameraBehavior::LerpToBombCam>();
       break;
     case GameState::Jump:
       lerpSourcePos = node().position();
       lerpSourceRot = node().rotation();
-      startRoutine("LerpToJumpCam", LerpToJumpCam());
+      startRoutine<&CameraBehavior::LerpToJumpCam>();
       break;
     default:
       break;

@@ -65,7 +65,7 @@ void FizzBehavior::FireFizz(float power) {
     fizzEffect->duration = origDuration * power;
     fizzEffect->Play();
   }
-  pushUpCouroutine = startRoutine("PushHeadUp", PushHeadUp(power));
+  pushUpCouroutine = startRoutine<&FizzBehavior::PushHeadUp>(power);
   headRoutineStarted = true;
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "data/game_state_events.h"
+#include "data/tags.h"
 #include "platform/core/random.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/scene/node.h"
@@ -46,7 +47,7 @@ void FollowerBehavior::ChangeMint() {
 
 void FollowerBehavior::onTriggerEnter(platform::Object& other) {
   // A ball already on its way keeps the one flight it began.
-  if (other.compareTag("Bomb Jump Trigger") && !leaving) GoToTargetThenFall(bombtarget);
+  if (other.compareTag(tags::BombJumpTrigger) && !leaving) GoToTargetThenFall(bombtarget);
 }
 
 bool FollowerBehavior::isSeated() const {
@@ -59,14 +60,14 @@ void FollowerBehavior::Activate(platform::Node& place) {
   // world scale is at this moment.
   node().setParent(&place, false);
   node().setLocalPosition(Vec3(0.0f));
-  startRoutine("Shake", Shake());
+  startRoutine<&FollowerBehavior::Shake>();
 }
 
 void FollowerBehavior::Deactivate(bool iscrunch) {
   if (stuff) stuff->setActive(false);
   if (iscrunch) Crunch();
   ParkFarAway();
-  stopRoutine("Shake");
+  stopRoutine<&FollowerBehavior::Shake>();
 }
 
 void FollowerBehavior::ParkFarAway() {
@@ -80,7 +81,7 @@ void FollowerBehavior::ParkFarAway() {
 }
 
 void FollowerBehavior::BlowUp() {
-  if (platform::Node* slot = node().parent()) slot->object().setTag("free");
+  if (platform::Node* slot = node().parent()) slot->object().setTag(std::string(tags::Free));
   Deactivate(true);
 }
 
@@ -107,7 +108,7 @@ platform::Routine FollowerBehavior::Shake() {
 void FollowerBehavior::GoToTargetThenFall(Vec3 target) {
   leaving = true;
   node().setParent(nullptr, true);
-  startRoutine("GoToTargetThenFallLoop", GoToTargetThenFallLoop(target));
+  startRoutine<&FollowerBehavior::GoToTargetThenFallLoop>(target);
 }
 
 platform::Routine FollowerBehavior::GoToTargetThenFallLoop(Vec3 target) {
@@ -116,7 +117,7 @@ platform::Routine FollowerBehavior::GoToTargetThenFallLoop(Vec3 target) {
     n.setPosition(
         platform::moveTowards(n.position(), target, kFlightSpeed * platform::time().deltaTime));
     if (platform::distance(n.position(), target) < kArrivalDistance) {
-      startRoutine("Fall", Fall());
+      startRoutine<&FollowerBehavior::Fall>();
       co_return;
     }
     co_await platform::nextFrame();
@@ -142,17 +143,17 @@ void FollowerBehavior::FallNow() {
   platform::Node* slot = node().parent();
   if (!slot) return;
   // A slot that also holds a hidden ball stays taken.
-  if (slot->childCount() <= 1) slot->object().setTag("free");
+  if (slot->childCount() <= 1) slot->object().setTag(std::string(tags::Free));
   node().setParent(nullptr, true);
   std::int32_t& balls = data.PlayerData().playerBalls;
   if (balls - 1 >= 2) --balls;
-  startRoutine("Fall", Fall());
+  startRoutine<&FollowerBehavior::Fall>();
 }
 
 void FollowerBehavior::Deletus() { object().scene().destroy(object()); }
 
 void FollowerBehavior::Deactivate(float delay) {
-  startRoutine("Deactivate", DeactivateAfter(delay));
+  startRoutine<&FollowerBehavior::DeactivateAfter>(delay);
 }
 
 platform::Routine FollowerBehavior::DeactivateAfter(float delay) {

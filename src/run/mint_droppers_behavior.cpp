@@ -32,7 +32,7 @@ void MintDroppersBehavior::onDestroy() {
 
 void MintDroppersBehavior::onSetUp() {
   lastAmountOfBombs = data.PlayerData().playerBalls;
-  scheduleCall("UpdatePos", 0.1f, &MintDroppersBehavior::UpdatePos);
+  scheduleCall<&MintDroppersBehavior::UpdatePos>(0.1f);
 }
 
 void MintDroppersBehavior::onLateStep() {

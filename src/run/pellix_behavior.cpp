@@ -1,6 +1,7 @@
 #include "run/pellix_behavior.h"
 
 #include "data/game_state_events.h"
+#include "data/tags.h"
 #include "platform/scene/node.h"
 #include "platform/scene/object.h"
 #include "platform/scene/scene.h"
@@ -42,7 +43,7 @@ void PellixBehavior::describe(platform::Schema<PellixBehavior>& s) {
 
 void PellixBehavior::onSetUp() {
   hardload.clear();
-  for (platform::Object* cover : object().scene().findAllWithTag("HARD LOAD"))
+  for (platform::Object* cover : object().scene().findAllWithTag(tags::HardLoad))
     hardload.emplace_back(cover);
   if (player) {
     origPlayerPos = player->node().position();
@@ -65,13 +66,13 @@ void PellixBehavior::onSetUp() {
 }
 
 void PellixBehavior::DeployPellix() {
-  stopRoutine("DeployPellixCoroutine");
-  startRoutine("DeployPellixCoroutine", DeployPellixCoroutine());
+  stopRoutine<&PellixBehavior::DeployPellixCoroutine>();
+  startRoutine<&PellixBehavior::DeployPellixCoroutine>();
 }
 
 void PellixBehavior::DeployPellixEmpty() {
-  stopRoutine("DeployPellixEmptyCoroutine");
-  startRoutine("DeployPellixEmptyCoroutine", DeployPellixEmptyCoroutine());
+  stopRoutine<&PellixBehavior::DeployPellixEmptyCoroutine>();
+  startRoutine<&PellixBehavior::DeployPellixEmptyCoroutine>();
 }
 
 bool PellixBehavior::CoverShows() const {

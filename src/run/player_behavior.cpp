@@ -6,6 +6,7 @@
 
 #include "data/game_state_events.h"
 #include "data/save_persistence.h"
+#include "data/tags.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/scene/node.h"
@@ -237,7 +238,7 @@ void PlayerBehavior::JumpMovement() {
     // The position set above used the progress before the increment, so the player stops just
     // short of the target. The sequence's first step replaces Wait with PreDet at once.
     data.GameStateData().currentState = GameState::Wait;
-    startRoutine("DetonateDelayed", DetonateDelayed());
+    startRoutine<&PlayerBehavior::DetonateDelayed>();
   }
 }
 
@@ -247,11 +248,11 @@ void PlayerBehavior::RecoverTimeScale() {
 }
 
 void PlayerBehavior::onTriggerEnter(platform::Object& other) {
-  if (other.tag() == "Bomb Jump Trigger") {
+  if (other.compareTag(tags::BombJumpTrigger)) {
     data.GameStateData().currentState = GameState::Jump;
     jumpStartPos = node().position();
     lerpAmount = 0.0f;
-  } else if (other.tag() == "AutopilotTrigger") {
+  } else if (other.compareTag(tags::AutopilotTrigger)) {
     isAutopilot = true;
   }
 }
@@ -266,7 +267,7 @@ void PlayerBehavior::Fell(Vec3 goal) {
   const Vec3 direction = goal - node().position();
   data.PlayerData().forceMult = 0.0f;
   data.GameStateData().currentState = GameState::GameOver;
-  startRoutine("Falling", Falling(direction));
+  startRoutine<&PlayerBehavior::Falling>(direction);
   platform::haptics().impact(platform::HapticImpact::Medium);
 }
 

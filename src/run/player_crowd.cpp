@@ -2,6 +2,7 @@
 // ball count rises, blown up as it falls, and the kept share of the level's balls.
 #include <algorithm>
 
+#include "data/tags.h"
 #include "platform/core/random.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/scene/node.h"
@@ -60,12 +61,12 @@ void PlayerBehavior::GrowCrowd(int from) {
     platform::Ref<FollowerBehavior>& bomb = lilBombs[static_cast<std::size_t>(i)];
     if (!bomb) bomb = platform::Ref<FollowerBehavior>(MakeFollower());
     if (!bomb) break;
-    startRoutine("DeploySmolBomb", DeploySmolBomb(0.0f, bomb, platform::NodeRef(&slot->object())));
+    startRoutine<&PlayerBehavior::DeploySmolBomb>(0.0f, bomb, platform::NodeRef(&slot->object()));
   }
   // The pulse plays on the slots' container; a new one takes over from one still running.
   if (platform::Node* container = slotContainer()) {
-    stopRoutine("Ebb");
-    startRoutine("Ebb", Ebb(platform::NodeRef(&container->object())));
+    stopRoutine<&PlayerBehavior::Ebb>();
+    startRoutine<&PlayerBehavior::Ebb>(platform::NodeRef(&container->object()));
   }
 }
 
@@ -78,14 +79,14 @@ void PlayerBehavior::ShrinkCrowd(int to, int from) {
 platform::Node* PlayerBehavior::TakeFreeSlot() {
   for (int pass = 0; pass < 2; ++pass) {
     for (const platform::NodeRef& slot : playerSlots) {
-      if (slot && slot->object().compareTag("free")) {
-        slot->object().setTag("taken");
+      if (slot && slot->object().compareTag(tags::Free)) {
+        slot->object().setTag(std::string(tags::Taken));
         return slot.get();
       }
     }
     // Every slot is taken: from now on new followers share them, from slot 0 on.
     for (const platform::NodeRef& slot : playerSlots)
-      if (slot) slot->object().setTag("free");
+      if (slot) slot->object().setTag(std::string(tags::Free));
   }
   return nullptr;  // no slot exists at all
 }
@@ -150,7 +151,7 @@ platform::Routine PlayerBehavior::EbbPhase(platform::NodeRef slot, Vec3 from, Ve
 void PlayerBehavior::HideSlots() {
   areSlotsHidden = true;
   // A pulse in progress would scale the hidden crowd back into view.
-  stopRoutine("Ebb");
+  stopRoutine<&PlayerBehavior::Ebb>();
   ebbing = false;
   if (platform::Node* container = slotContainer()) container->setLocalScale(Vec3(0.0f));
   if (platform::Node* ball = node().child(0))
@@ -179,7 +180,7 @@ PlayerBehavior::CrowdCounts PlayerBehavior::countCrowd() const {
   for (const platform::NodeRef& slot : playerSlots) {
     if (!slot) continue;
     ++counts.slots;
-    if (slot->object().compareTag("taken")) ++counts.slotsTaken;
+    if (slot->object().compareTag(tags::Taken)) ++counts.slotsTaken;
   }
   return counts;
 }

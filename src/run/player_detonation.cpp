@@ -44,7 +44,7 @@ void PlayerBehavior::ReactToStateChange() {
   lastState = state;
   switch (state) {
     case GameState::Gameplay:
-      startRoutine("Shake", Shake());
+      startRoutine<&PlayerBehavior::Shake>();
       if (SDKManager::instance)
         SDKManager::instance->StartLevelEvent(data.LevelData().currentLevel + 1);
       break;
@@ -52,7 +52,7 @@ void PlayerBehavior::ReactToStateChange() {
       if (goalText) goalText->setActive(true);
       break;
     case GameState::PreDet:
-      startRoutine("detoanteAll", detoanteAll());
+      startRoutine<&PlayerBehavior::detoanteAll>();
       break;
     case GameState::Detonate:
       Detonate();
@@ -82,7 +82,7 @@ void PlayerBehavior::Detonate() {
 }
 
 platform::Routine PlayerBehavior::DetonateDelayed() {
-  startRoutine("CenterThenFall", CenterThenFall());
+  startRoutine<&PlayerBehavior::CenterThenFall>();
   data.GameStateData().currentState = GameState::PreDet;
   co_await platform::nextFrame();
 }

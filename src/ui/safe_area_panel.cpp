@@ -32,7 +32,7 @@ void SafeAreaPanel::describe(platform::Schema<SafeAreaPanel>& s) {
 
 void SafeAreaPanel::onSetUp() {
   if (platform::runsInAuthoringTool()) {
-    scheduleCall("InitUnlock", kEditorFitDelay, &SafeAreaPanel::InitUnlock);
+    scheduleCall<&SafeAreaPanel::InitUnlock>(kEditorFitDelay);
     return;
   }
   ApplySafeArea();

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/content/schema.h"
+#include "platform/core/code_names.h"
 
 namespace platform {
 
@@ -25,6 +26,11 @@ class ComponentRegistry {
     schemas_.push_back(std::move(schema));
     types_[std::move(name)] = &type;
     return type;
+  }
+  // Named after its class, so the name content uses is the class's own spelling.
+  template <class T>
+  ComponentType& add() {
+    return add<T>(std::string(typeName<T>()));
   }
   const ComponentType* find(std::string_view name) const {
     const auto it = types_.find(std::string(name));

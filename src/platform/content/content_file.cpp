@@ -4,6 +4,7 @@
 
 #include "platform/content/component_registry.h"
 #include "platform/content/content_error.h"
+#include "platform/content/content_tags.h"
 #include "platform/content/file_bytes.h"
 #include "platform/content/json_text.h"
 #include "platform/scene/scene.h"
@@ -121,8 +122,11 @@ void ContentFile::check(const ComponentRegistry& registry, const Assets& assets)
   for (const Entry& e : entries_) {
     const Json& o = *e.json;
     std::string error;
-    if (o.contains("tag") && !o["tag"].is_string())
-      throw ContentError(path_, e.path, "tag", "expected a text");
+    if (o.contains("tag")) {
+      if (!o["tag"].is_string()) throw ContentError(path_, e.path, "tag", "expected a text");
+      if (!isContentTag(o["tag"].get_ref<const std::string&>()))
+        throw ContentError(path_, e.path, "tag", "unknown tag " + describeJsonValue(o["tag"]));
+    }
     if (o.contains("active") && !o["active"].is_boolean())
       throw ContentError(path_, e.path, "active", "expected true or false");
     if (o.contains("layer")) {

@@ -6,7 +6,9 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <utility>
 
+#include "platform/core/code_names.h"
 #include "platform/scene/handle.h"
 #include "platform/scene/routine.h"
 
@@ -71,6 +73,23 @@ class Component {
   void stopRoutine(RoutineHandle routine);
   void stopAllRoutines();
   bool isRoutineRunning(std::string_view name) const;
+  // The same, named after the routine's own member function, so a misspelt name does not build:
+  // startRoutine<&PlayerBehavior::Ebb>(container) runs Ebb(container) as "Ebb", and
+  // stopRoutine<&PlayerBehavior::Ebb>() stops it.
+  template <auto R, class... Args>
+  RoutineHandle startRoutine(Args&&... args) {
+    return startRoutine(
+        std::string(memberName<R>()),
+        (static_cast<MemberOwner<decltype(R)>*>(this)->*R)(std::forward<Args>(args)...));
+  }
+  template <auto R>
+  void stopRoutine() {
+    stopRoutine(memberName<R>());
+  }
+  template <auto R>
+  bool isRoutineRunning() const {
+    return isRoutineRunning(memberName<R>());
+  }
 
   // Calls by name after a delay in scaled seconds, run once; dropped if this component is
   // destroyed first. They run whether or not the object is active.
@@ -82,6 +101,19 @@ class Component {
   }
   void cancelCall(std::string_view name);
   bool isCallScheduled(std::string_view name) const;
+  // The same, named after the method called: scheduleCall<&GameStateManager::SetDefaults>(0.01f).
+  template <auto M>
+  void scheduleCall(float delay) {
+    scheduleCall(std::string(memberName<M>()), delay, M);
+  }
+  template <auto M>
+  void cancelCall() {
+    cancelCall(memberName<M>());
+  }
+  template <auto M>
+  bool isCallScheduled() const {
+    return isCallScheduled(memberName<M>());
+  }
 
   // Platform bookkeeping.
   void bindType(const ComponentType& type) { type_ = &type; }
@@ -90,6 +122,15 @@ class Component {
   bool isSetUp() const { return setUp_; }
 
  private:
+  template <class M>
+  struct MemberOwnerOf;
+  template <class T, class R, class... A>
+  struct MemberOwnerOf<R (T::*)(A...)> {
+    using type = T;
+  };
+  template <class M>
+  using MemberOwner = typename MemberOwnerOf<M>::type;
+
   friend class Object;
   friend class Scene;
   friend class FrameLoop;
