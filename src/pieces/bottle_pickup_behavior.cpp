@@ -3,6 +3,7 @@
 #include <string>
 
 #include "data/game_state_events.h"
+#include "data/tags.h"
 #include "level/side_placement.h"
 #include "platform/core/log.h"
 #include "platform/physics/volume.h"
@@ -36,7 +37,7 @@ void BottlePickupBehavior::onSetUp() {
 }
 
 void BottlePickupBehavior::onTriggerEnter(platform::Object& other) {
-  if (other.tag() != "Player") return;
+  if (!other.compareTag(tags::Player)) return;
   if (fizz) fizz->FireFizz(1.0f);
   Bop();
   // Once: the volume takes no one else.
@@ -58,7 +59,7 @@ void BottlePickupBehavior::ChangeCola(GameDataTypes::ColaVariants cola) {
   skins.child(index)->object().setActive(true);
 }
 
-void BottlePickupBehavior::Bop() { startRoutine("Bop", BopRoutine()); }
+void BottlePickupBehavior::Bop() { startRoutine<&BottlePickupBehavior::BopRoutine>(); }
 
 platform::Routine BottlePickupBehavior::BopRoutine() {
   co_await Scale(origScale, bopScale);

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "data/tags.h"
 #include "platform/physics/volume.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
@@ -39,7 +40,7 @@ void DiamondBehavior::describe(platform::Schema<DiamondBehavior>& s) {
 }
 
 void DiamondBehavior::onTriggerEnter(platform::Object& other) {
-  if (other.tag() != "Diamond Trigger" || isGoing) return;
+  if (!other.compareTag(tags::DiamondTrigger) || isGoing) return;
   Fire(nullptr, -1);
   platform::haptics().impact(platform::HapticImpact::Medium);
   data.EffectData().acDiamond = true;

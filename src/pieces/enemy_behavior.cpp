@@ -44,7 +44,7 @@ void EnemyBehavior::onSetUp() {
       head->setRotation(platform::eulerDegrees(e.x, e.y, -e.z));
     }
   }
-  startRoutine("HammerDownHammerUp", HammerDownHammerUp());
+  startRoutine<&EnemyBehavior::HammerDownHammerUp>();
   PlacePos();
 }
 

@@ -1,5 +1,6 @@
 #include "pieces/enemy_trigger_behavior.h"
 
+#include "data/tags.h"
 #include "platform/scene/object.h"
 
 namespace fizzrun {
@@ -9,11 +10,11 @@ void EnemyTriggerBehavior::describe(platform::Schema<EnemyTriggerBehavior>& s) {
 }
 
 void EnemyTriggerBehavior::onTriggerEnter(platform::Object& other) {
-  if (other.compareTag("Player") && parent) parent->PlayerIn();
+  if (other.compareTag(tags::Player) && parent) parent->PlayerIn();
 }
 
 void EnemyTriggerBehavior::onTriggerExit(platform::Object& other) {
-  if (other.compareTag("Player") && parent) parent->PlayerOut();
+  if (other.compareTag(tags::Player) && parent) parent->PlayerOut();
 }
 
 }  // namespace fizzrun

@@ -1,5 +1,6 @@
 #include "pieces/fall_obstacle_behavior.h"
 
+#include "data/tags.h"
 #include "level/side_placement.h"
 #include "platform/scene/node.h"
 #include "platform/scene/object.h"
@@ -20,7 +21,7 @@ void FallObstacleBehavior::onCreate() { PlacePos(); }
 void FallObstacleBehavior::PlacePos() { fizzrun::PlacePos(node(), piecePosition, positionOffset); }
 
 void FallObstacleBehavior::onTriggerEnter(platform::Object& other) {
-  if (!other.compareTag("Player")) return;
+  if (!other.compareTag(tags::Player)) return;
   if (PlayerBehavior::instance) PlayerBehavior::instance->Fell(node().position());
   object().scene().destroy(object());
 }

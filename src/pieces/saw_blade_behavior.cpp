@@ -1,5 +1,6 @@
 #include "pieces/saw_blade_behavior.h"
 
+#include "data/tags.h"
 #include "level/side_placement.h"
 #include "pieces/hazard_rules.h"
 #include "platform/core/math.h"
@@ -63,14 +64,14 @@ void SawBladeBehavior::onStep() {
 }
 
 void SawBladeBehavior::onTriggerEnter(platform::Object& other) {
-  if (!other.compareTag("Player")) return;
+  if (!other.compareTag(tags::Player)) return;
   isPlayerIn = true;
   // The first cut comes in this frame's step.
   timeElapsed = 0.0f;
 }
 
 void SawBladeBehavior::onTriggerExit(platform::Object& other) {
-  if (other.compareTag("Player")) isPlayerIn = false;
+  if (other.compareTag(tags::Player)) isPlayerIn = false;
 }
 
 }  // namespace fizzrun

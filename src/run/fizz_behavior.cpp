@@ -69,7 +69,7 @@ void FizzBehavior::FireFizz(float power) {
   headRoutineStarted = true;
 }
 
-bool FizzBehavior::isRising() const { return isRoutineRunning("PushHeadUp"); }
+bool FizzBehavior::isRising() const { return isRoutineRunning<&FizzBehavior::PushHeadUp>(); }
 
 platform::Routine FizzBehavior::PushHeadUp(float power) {
   const Vec3 goal = fizzHeadStartingLocalPos + Vec3(0.0f, actualHeadPushHeight * power, 0.0f);

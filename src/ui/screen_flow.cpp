@@ -50,12 +50,12 @@ void UIManager::onLateStep() {
       break;
     case GameState::GameOver:
       Renew();
-      startRoutine("delayedGameOver", delayedGameOver());
+      startRoutine<&UIManager::delayedGameOver>();
       break;
     case GameState::LevelClear:
       Renew();
       data.PlayerData().speed = data.PlayerData().origSpeed;
-      startRoutine("delayedLevelClear", delayedLevelClear());
+      startRoutine<&UIManager::delayedLevelClear>();
       break;
     // The jump and the detonation keep the gameplay panels; a value no state names shows nothing.
     default:

@@ -39,13 +39,13 @@ void ShineBehavior::onActivate() { Cleanup(); }
 void ShineBehavior::ShineOnUnlocked(platform::RectNode& unlockedImage) {
   Cleanup();
   targetImage = &unlockedImage;
-  startRoutine("Shine", Shine());
-  startRoutine("Rotate", Rotate());
+  startRoutine<&ShineBehavior::Shine>();
+  startRoutine<&ShineBehavior::Rotate>();
 }
 
 void ShineBehavior::Cleanup() {
-  stopRoutine("Shine");
-  stopRoutine("Rotate");
+  stopRoutine<&ShineBehavior::Shine>();
+  stopRoutine<&ShineBehavior::Rotate>();
   Park();
 }
 
@@ -125,7 +125,7 @@ platform::Routine ShineBehavior::Shine() {
     co_await platform::nextFrame();
   }
   // 6. Parked again, the spin stopped.
-  stopRoutine("Rotate");
+  stopRoutine<&ShineBehavior::Rotate>();
   Park();
 }
 
