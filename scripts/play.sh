@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Sets up, builds the release preset and starts the game: in a window when a
+# Sets up, builds the game in the release preset and starts it: in a window when a
 # display is available, otherwise the headless demo, summed up in one line per
 # moment worth a look (--json prints the driver's full dumps instead), on a
 # save of its own. The build shows as one line of progress; its own output goes
@@ -20,7 +20,7 @@ say="play: building the game (its output in $log)"
 if [[ -t 1 ]]; then tty=true; else tty=false; fi
 $tty || printf '%s ...' "$say"
 set +e
-{ cmake --preset release && cmake --build --preset release -j"$(nproc)"; } 2>&1 |
+{ cmake --preset release && cmake --build --preset release --target fizzrun -j"$(nproc)"; } 2>&1 |
   while IFS= read -r line; do
     printf '%s\n' "$line"
     if $tty && [[ "$line" =~ ^\[\ *([0-9]+)%\] ]]; then

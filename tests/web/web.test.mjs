@@ -282,7 +282,7 @@ test('the screenshot shows the scene: the track, the ball and the Start button',
   assert.ok(stats.orange > 0.4, `${stats.orange} of the Start button's place is its orange`);
 });
 
-test('a tap on Start starts the run and the sound, and a drag steers the player', async () => {
+test('a tap on Start starts the run and the sound, and a drag steers the player', async (t) => {
   const start = component(await inspect('Start'), 'RectNode').screenRect;
   const centre = await pagePoint([start[0] + start[2] / 2, start[1] + start[3] / 2]);
   // Mouse events the browser would make of the touches, had the game not kept them.
@@ -324,6 +324,10 @@ test('a tap on Start starts the run and the sound, and a drag steers the player'
   assert.ok(heard.played > 0, `the context plays on (${heard.played} s)`);
   assert.ok(heard.started > 0, 'sounds were started on it');
   assert.ok(heard.loudest > 0.01, `what reaches the speakers is sound (peak ${heard.loudest})`);
+  t.diagnostic(
+    `after the first tap: ${heard.contexts} audio context, ${heard.state}, ${heard.started} ` +
+      `sounds started, ${heard.played.toFixed(2)} s played in the wait, peak ${heard.loudest.toFixed(3)}`,
+  );
 
   const x0 = (await inspect('Player')).position[0];
   const from = { x: 180, y: 400 };
