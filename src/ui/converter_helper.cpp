@@ -97,7 +97,8 @@ std::string fixedText(double v, int decimals, bool grouped) {
   if (up) {
     std::string all = whole + fraction;
     int i = static_cast<int>(all.size()) - 1;
-    for (; i >= 0 && all[static_cast<std::size_t>(i)] == '9'; --i) all[static_cast<std::size_t>(i)] = '0';
+    for (; i >= 0 && all[static_cast<std::size_t>(i)] == '9'; --i)
+      all[static_cast<std::size_t>(i)] = '0';
     if (i < 0)
       all.insert(all.begin(), '1');
     else
@@ -128,6 +129,8 @@ std::string compressed(T amount, int decimals, bool grouped) {
 }
 
 }  // namespace
+
+std::string ConverterHelper::plainText(float amount) { return defaultText(amount, true); }
 
 std::string ConverterHelper::compressFloatToString(float amount) {
   return compressed(amount, 1, false);

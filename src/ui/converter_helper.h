@@ -8,6 +8,9 @@
 namespace fizzrun {
 
 struct ConverterHelper {
+  // The default text: the fewest digits that read back as the same float, no exponent and no
+  // groups (125, 12.5, 0.1); what the diamond counters and prices show.
+  static std::string plainText(float amount);
   // Above 1000: the amount in thousands, millions or billions, one rounded decimal when the
   // quotient is not whole (1500 -> "1.5K", 2000 -> "2K", 999999 -> "1000.0K").
   static std::string compressFloatToString(float amount);

@@ -6,7 +6,7 @@
 #include "data/skin_rules.h"
 #include "platform/scene/node.h"
 #include "platform/scene/object.h"
-#include "ui/decimal_text.h"
+#include "ui/converter_helper.h"
 #include "ui/ui_manager.h"
 
 namespace fizzrun {
@@ -62,7 +62,7 @@ void UIManager::UpdateStoreUI() {
     if (!unlock) continue;
     unlock->interactable = affordable;
     if (platform::Text* label = priceLabel(unlock)) {
-      label->text = decimalText(price);
+      label->text = ConverterHelper::plainText(price);
       label->color = affordable ? kPriceShown : kPriceDimmed;
     }
   }
@@ -131,8 +131,8 @@ void UIManager::Shine(const std::vector<platform::Ref<platform::Button>>& button
 
 namespace {
 // The picture of the skin the kind's next unlock hands out: skin counter + 2, within the nine.
-const platform::Picture* nextSkinPicture(const std::vector<platform::AssetRef<platform::Picture>>& pictures,
-                                         int counter) {
+const platform::Picture* nextSkinPicture(
+    const std::vector<platform::AssetRef<platform::Picture>>& pictures, int counter) {
   const int next = counter + 2;
   if (counter < 0 || next > kSkins) return nullptr;
   const auto* picture = entry(pictures, next - 1);

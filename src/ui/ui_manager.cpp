@@ -4,7 +4,7 @@
 #include "data/panel_registry.h"
 #include "platform/content/field_bound.h"
 #include "platform/scene/object.h"
-#include "ui/decimal_text.h"
+#include "ui/converter_helper.h"
 
 namespace fizzrun {
 
@@ -74,7 +74,7 @@ void UIManager::Renew() { PanelRegistry::HideAll(); }
 void UIManager::SetNextFalse() {}
 
 void UIManager::UpdateDiamonds(float diamonds) {
-  const std::string text = decimalText(diamonds);
+  const std::string text = ConverterHelper::plainText(diamonds);
   for (const platform::Ref<platform::Text>& label : diamondCurrentAmount)
     if (label) label->text = text;
 }

@@ -16,7 +16,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "run/player_behavior.h"
-#include "ui/decimal_text.h"
+#include "ui/converter_helper.h"
 #include "ui/ui_enumerator.h"
 #include "ui/ui_manager.h"
 
@@ -247,7 +247,7 @@ TEST(DiamondCounters, ShowTheBalanceAsPlainDecimals) {
   };
   for (const Case c : {Case{12.5f, "12.5"}, Case{125.0f, "125"}, Case{0.0f, "0"}, Case{0.1f, "0.1"},
                        Case{-3.0f, "-3"}, Case{1000000.0f, "1000000"}})
-    EXPECT_EQ(fizzrun::decimalText(c.value), c.text) << c.value;
+    EXPECT_EQ(fizzrun::ConverterHelper::plainText(c.value), c.text) << c.value;
 
   GameScene game;
   game.load();
