@@ -11,6 +11,7 @@
 #include "clip_synthesis.h"
 #include "level_layout.h"
 #include "panel_labels.h"
+#include "shape_sides.h"
 #include "slot_generation.h"
 #include "game/game_components.h"
 #include "platform/platform_components.h"
@@ -45,6 +46,8 @@ const char* kUsage =
     "  panels FILE\n"
     "           give each panel registry in a scene or template file one entry per\n"
     "           panel, labelled with the panel's name (see panels --help)\n"
+    "  shapes   make every shape gate's sides and shape wall's cut-outs follow their settings;\n"
+    "           shapes --check fails when one does not (see shapes --help)\n"
     "\n"
     "  --content DIR   the content folder (default: content)\n"
     "  --help          show this text\n";
@@ -204,7 +207,7 @@ int run(int argc, char** argv) {
       help = true;
     } else if (arg == "--content" && i + 1 < argc) {
       content = argv[++i];
-    } else if (arg == "--check" && command == "layout") {
+    } else if (arg == "--check" && (command == "layout" || command == "shapes")) {
       checkOnly = true;
     } else if (command.empty() && !arg.starts_with("-")) {
       command = arg;
@@ -221,6 +224,7 @@ int run(int argc, char** argv) {
     std::cout << (command == "slots"    ? kSlotsUsage
                   : command == "layout" ? fizzrun::kLayoutHelp
                   : command == "panels" ? fizzrun::kPanelsHelp
+                  : command == "shapes" ? fizzrun::kShapesHelp
                                         : kUsage);
     return 0;
   }
@@ -250,6 +254,8 @@ int run(int argc, char** argv) {
               << fizzrun::kLayoutHelp;
     return 2;
   }
+  if (command == "shapes")
+    return checkOnly ? fizzrun::checkShapes(content) : fizzrun::applyShapes(content);
   std::cerr << (command.empty()
                     ? std::string("fizzrun-author: no command")
                     : "fizzrun-author: unknown command " + platform::quotedPrefix(command))

@@ -17,7 +17,10 @@
 #include "pieces/enemy_behavior.h"
 #include "pieces/enemy_trigger_behavior.h"
 #include "pieces/fall_obstacle_behavior.h"
+#include "pieces/pick_up_shape_behavior.h"
 #include "pieces/saw_blade_behavior.h"
+#include "pieces/shape_verifier_behavior.h"
+#include "pieces/shape_wall_behavior.h"
 #include "platform/content/component_registry.h"
 #include "platform/content/content_loader.h"
 #include "platform/content/content_tags.h"
@@ -33,6 +36,8 @@
 #include "run/pellix_behavior.h"
 #include "run/player_behavior.h"
 #include "run/player_controller.h"
+#include "run/shape_animation.h"
+#include "run/shape_behavior.h"
 #include "run/slotgenertator.h"
 #include "run/true_horizontal_fov.h"
 #include "ui/counter_flight.h"
@@ -73,10 +78,15 @@ void registerGameComponents() {
   r.add<PellixBehavior>();
   r.add<PickupBehavior>();
   r.add<PickupTriggerBehavior>();
+  r.add<PickUpShapeBehavior>();
   r.add<PlayerBehavior>();
   r.add<PlayerController>();
   r.add<SDKManager>();
   r.add<SawBladeBehavior>();
+  r.add<ShapeAnimation>();
+  r.add<ShapeBehavior>();
+  r.add<ShapeVerifierBehavior>();
+  r.add<ShapeWallBehavior>();
   r.add<SafeAreaPanel>();
   r.add<ShineBehavior>();
   r.add<csLightControl>();

@@ -46,8 +46,10 @@ void FollowerBehavior::ChangeMint() {
 }
 
 void FollowerBehavior::onTriggerEnter(platform::Object& other) {
-  // A ball already on its way keeps the one flight it began.
-  if (other.compareTag(tags::BombJumpTrigger) && !leaving) GoToTargetThenFall(bombtarget);
+  // Only a seated ball flies: one already on its way keeps the flight it began, and a parked or
+  // hidden one stays where it waits, even when the hidden crowd's container, scaled to nothing,
+  // holds it at the player.
+  if (other.compareTag(tags::BombJumpTrigger) && isSeated()) GoToTargetThenFall(bombtarget);
 }
 
 bool FollowerBehavior::isSeated() const {

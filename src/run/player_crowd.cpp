@@ -44,11 +44,13 @@ void PlayerBehavior::SyncCrowd() {
   else if (m >= 2)
     ShrinkCrowd(n, m);
   // The share of the level's balls kept. A level whose gates reach fewer than 2 balls would
-  // divide by nothing: its share is measured against 1.
+  // divide by nothing: its share is measured against 1. No balls at all (a shape wall halves
+  // one to none) keep nothing, never less.
   const int reachable = activeLevel ? activeLevel->maxPossibleBalls : 2;
   player.forceMult =
       n == 1 ? kSingleBallShare
-             : static_cast<float>(n - 1) / static_cast<float>(std::max(reachable - 1, 1));
+             : std::max(0.0f, static_cast<float>(n - 1) /
+                                  static_cast<float>(std::max(reachable - 1, 1)));
   lastAmountOfBombs = player.playerBalls;
 }
 

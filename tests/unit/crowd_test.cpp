@@ -90,13 +90,14 @@ TEST_F(CrowdTest, TheCrowdFollowsTheCountUpAndDown) {
     int hidden;
     int slotsTaken;
     bool pulse;
-    float forceMult;  // the share of the 11 reachable balls: (n - 1) / 10, 0.02 for one ball
+    float forceMult;  // the share of the 11 reachable balls: (n - 1) / 10, 0.02 for one, at least 0
   };
   const std::vector<Step> steps = {
       {4, 3, 0, 3, true, 0.3f},    // followers 1, 2, 3 made and seated in slots 0, 1, 2
       {2, 1, 2, 1, false, 0.1f},   // 2 and 3 blow up, 1 stays
       {1, 0, 3, 0, false, 0.02f},  // only 1 blows up
-      {0, 0, 3, 0, false, -0.1f},  // from one ball nothing is left to blow up
+      // From one ball nothing is left to blow up; no balls keep no share, never a negative one.
+      {0, 0, 3, 0, false, 0.0f},
   };
   for (const Step& s : steps) {
     SCOPED_TRACE("balls " + std::to_string(s.balls));
