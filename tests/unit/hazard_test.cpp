@@ -7,9 +7,11 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
+#include "audio_support.h"
 #include "content_support.h"
 #include "data/data.h"
 #include "game/game_components.h"
@@ -290,6 +292,35 @@ TEST(HazardContent, NumbersThatWouldTurnACutIntoSomethingElseStopLoadingWithOneL
       {"type": "SawBladeBehavior", "damageInterval": 0.2},
       {"type": "EnemyBehavior", "damageAmount": 0}]}]})");
   EXPECT_EQ(loadError(dir.path()), "");
+}
+
+// A hole with nothing in it is one the ball rolls straight over.
+TEST(HazardContent, EveryHoleCutIntoALevelsRoadHoldsAFallObstacle) {
+  int holes = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(kContent / "templates")) {
+    const std::string name = entry.path().stem().string();
+    if (!name.starts_with("Level")) continue;
+    SCOPED_TRACE(name);
+    const platform::Json level =
+        platform::Json::parse(readText(entry.path()));
+    const std::function<void(const platform::Json&, bool)> walk = [&](const platform::Json& objects,
+                                                                     bool inObstacle) {
+      for (const platform::Json& o : objects) {
+        bool obstacle = inObstacle, cutter = false;
+        for (const platform::Json& c : o.value("components", platform::Json::array())) {
+          obstacle = obstacle || c.value("type", "") == "FallObstacleBehavior";
+          cutter = cutter || c.value("type", "") == "CutterBehavior";
+        }
+        if (cutter) {
+          ++holes;
+          EXPECT_TRUE(obstacle) << o.value("id", "") << " cuts a hole with no fall obstacle";
+        }
+        walk(o.value("children", platform::Json::array()), obstacle);
+      }
+    };
+    walk(level["objects"], false);
+  }
+  EXPECT_GE(holes, 5) << "Level01's hole and the fall obstacles of the later levels";
 }
 
 }  // namespace
