@@ -7,9 +7,17 @@
 // The gates are Level 1's gate (content/templates/Gate.json), all counted as used so that the
 // crowd keeps its size: the player still meets their panels' volumes, the followers meet only
 // the jump trigger, which is moved out of the way so the run goes on.
+//
+// CrowdFrame_Pieces/N/P runs the same track with P pieces for every ten gates, each after a gate,
+// in turn a hammer, a saw blade, a fall obstacle (each on a half the player, in the middle, never
+// touches), a shape gate offering a cube on both sides and a cube wall: every hazard swings or
+// spins, and at every fifth piece the crowd turns into a cube, slows the game at the wall and
+// comes back. P = 5 is the mix of the game's levels (Level 6: 4 pieces among 8 gates, Level 8: 7
+// among 10); P = 10 is twice as dense.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <vector>
 
@@ -22,6 +30,7 @@
 #include "platform/core/random.h"
 #include "platform/physics/physics_world.h"
 #include "platform/scene/frame_loop.h"
+#include "platform/scene/node.h"
 #include "platform/scene/object.h"
 #include "platform/scene/scene.h"
 #include "run/player_behavior.h"
@@ -44,6 +53,9 @@ constexpr float kGateSpacing = 4.7f;
 constexpr int kSettleFrames = 30;
 // More than the opening from the dispenser takes.
 constexpr int kOpeningFrames = 600;
+// The pieces between the gates, in turn; the shape gate's sides and the wall are cubes.
+constexpr std::array<const char*, 5> kPieces{"Hammer", "SawBlade", "FallObstacle", "ShapeGate",
+                                             "ShapeWall"};
 
 struct CrowdRun {
   double triggerSeconds = 0.0;
@@ -55,7 +67,7 @@ struct CrowdRun {
   }};
   fizzrun::Data data;
 
-  explicit CrowdRun(int followers) {
+  CrowdRun(int followers, int piecesPerTenGates) {
     rng().seed(1);  // every repetition runs the same jitters
     Scene& scene = game.scene();
     scene.find("Bomb Jump Trigger")->node().setPosition(Vec3(0.0f, 1.0f, 1.0e5f));
@@ -63,6 +75,17 @@ struct CrowdRun {
     for (int i = 0; i < kGates; ++i) {
       const Vec3 at(0.0f, 0.0f, kFirstGateZ + kGateSpacing * static_cast<float>(i));
       scene.instantiate(gateTemplate, at, kIdentity);
+      // Spread evenly: a piece after gate i whenever the count of pieces so far falls behind.
+      const int piecesSoFar = i * piecesPerTenGates / 10;
+      if ((i + 1) * piecesPerTenGates / 10 > piecesSoFar) {
+        const auto kind = static_cast<std::size_t>(piecesSoFar) % kPieces.size();
+        const Template& piece = *assets().find<Template>(kPieces[kind]);
+        Object& made =
+            scene.instantiate(piece, at + Vec3(0.0f, 0.0f, kGateSpacing / 2.0f), kIdentity);
+        // Whichever side the player takes, the cube wall lets the crowd keep its size.
+        for (const Node* side : made.node().children())
+          if (side->object().compareTag("Circle")) side->object().setTag("Cube");
+      }
     }
     // These and the level's own gates.
     scene.forEachObject([](Object& o) {
@@ -82,14 +105,14 @@ struct CrowdRun {
   }
 };
 
-void BM_CrowdFrame(benchmark::State& state) {
+void CrowdFrames(benchmark::State& state, int piecesPerTenGates) {
   const int followers = static_cast<int>(state.range(0));
   double triggerSeconds = 0.0;
   double allocations = 0.0;
   double frames = 0.0;
   int seated = 0;
   for (auto _ : state) {
-    CrowdRun run(followers);
+    CrowdRun run(followers, piecesPerTenGates);
     const std::size_t allocationsBefore = allocationCount();
     const auto start = Clock::now();
     for (int i = 0; i < kFrames; ++i) run.game.loop->runFrame(kFrame);
@@ -104,11 +127,32 @@ void BM_CrowdFrame(benchmark::State& state) {
   state.counters["allocs_per_frame"] = allocations / frames;
   state.counters["seated"] = seated;
 }
+void BM_CrowdFrame(benchmark::State& state) { CrowdFrames(state, 0); }
+void BM_CrowdFramePieces(benchmark::State& state) {
+  CrowdFrames(state, static_cast<int>(state.range(1)));
+}
+
 BENCHMARK(BM_CrowdFrame)
     ->Name("CrowdFrame")
     ->Arg(0)
     ->Arg(250)
     ->Arg(750)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->ComputeStatistics("min",
+                        [](const std::vector<double>& v) {
+                          return *std::min_element(v.begin(), v.end());
+                        })
+    ->ComputeStatistics("max", [](const std::vector<double>& v) {
+      return *std::max_element(v.begin(), v.end());
+    });
+
+BENCHMARK(BM_CrowdFramePieces)
+    ->Name("CrowdFrame_Pieces")
+    ->Args({750, 5})
+    ->Args({750, 10})
     ->Iterations(1)
     ->Repetitions(5)
     ->UseManualTime()

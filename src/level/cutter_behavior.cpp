@@ -48,6 +48,8 @@ void CutterBehavior::onTriggerExit(platform::Object& other) {
 platform::Routine CutterBehavior::CutColliders() {
   if (!isScanningForColliders) co_return;
   isScanningForColliders = false;
+  // It listens no more: its volume would only cost every physics step from now on.
+  if (auto* volume = object().getComponent<platform::Volume>()) volume->enabled = false;
   // The cutter may stand under a piece it is about to cut; it must outlive that piece.
   node().setParent(nullptr, true);
 

@@ -1,7 +1,8 @@
 #pragma once
-// A shape wall: one shape cut into a wall across the track, and the volume before it that the
-// verifier sits on, tagged with the shape's name. Which cut-out shows and the volume's tag are
-// written into the level by `fizzrun-author shapes`; in play the wall only notes the player.
+// A shape wall: one shape cut into a wall across the track, and its volume object, where the
+// verifier sits, tagged with the shape's name (in the game's template the wall is its own volume
+// object). Which cut-out shows and the volume's tag are written into the level by
+// `fizzrun-author shapes`; in play the wall only notes the player.
 #include "data/game_data_types.h"
 #include "platform/content/schema.h"
 #include "platform/scene/component.h"

@@ -56,9 +56,9 @@ class ShapeTest : public ::testing::Test {
                                       platform::Object** made = nullptr) {
     platform::Object& wall = make("ShapeWall", at() + Vec3(0.0f, -0.5f, 0.0f));
     if (made) *made = &wall;
-    platform::Object& collider = *game.loop().scene().find(wall.name() + "/Wall Collider");
-    collider.setTag(std::string(platform::enumName(mode)));
-    return *collider.getComponent<ShapeVerifierBehavior>();
+    // The wall is its own volume object, tagged with its shape.
+    wall.setTag(std::string(platform::enumName(mode)));
+    return *wall.getComponent<ShapeVerifierBehavior>();
   }
   platform::Object& shapeObject(const char* name) { return game.find("Player/" + std::string(name)); }
   bool crowdHidden() {
