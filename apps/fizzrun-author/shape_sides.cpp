@@ -178,8 +178,8 @@ int applyShapes(const std::string& contentDir) {
           ++changed;
         }
         if (changed == 0) return true;
-        if (!doc.save()) {
-          std::cerr << file.string() << ": cannot be written\n";
+        if (std::string problem; !doc.save(problem)) {
+          std::cerr << file.string() << ": " << problem << '\n';
           unwritable = true;
           return false;
         }

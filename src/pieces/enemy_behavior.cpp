@@ -4,6 +4,7 @@
 
 #include "level/side_placement.h"
 #include "pieces/hazard_rules.h"
+#include "platform/content/field_bound.h"
 #include "platform/core/math.h"
 #include "platform/core/random.h"
 #include "platform/scene/node.h"
@@ -17,10 +18,8 @@ using platform::Vec3;
 void EnemyBehavior::describe(platform::Schema<EnemyBehavior>& s) {
   s.setting("piecePosition", &EnemyBehavior::piecePosition);
   s.setting("positionOffset", &EnemyBehavior::positionOffset);
-  s.setting("damageAmount", &EnemyBehavior::damageAmount);
   // A negative amount would add balls at every hit.
-  s.rule("damageAmount", "a hammer's damageAmount must not be negative",
-         [](const platform::Json& c) { return settingAtLeast(c, "damageAmount", 0.0, true); });
+  s.setting("damageAmount", &EnemyBehavior::damageAmount, platform::Bound::atLeast(0));
   s.setting("hammer", &EnemyBehavior::hammer);
   s.setting("sparks", &EnemyBehavior::sparks);
   s.state("isDamaging", &EnemyBehavior::isDamaging);

@@ -3,6 +3,7 @@
 #include "data/tags.h"
 #include "level/side_placement.h"
 #include "pieces/hazard_rules.h"
+#include "platform/content/field_bound.h"
 #include "platform/core/math.h"
 #include "platform/core/random.h"
 #include "platform/scene/node.h"
@@ -22,12 +23,9 @@ void SawBladeBehavior::describe(platform::Schema<SawBladeBehavior>& s) {
   s.setting("raise", &SawBladeBehavior::raise);
   s.setting("blades", &SawBladeBehavior::blades);
   s.setting("rotateSpeed", &SawBladeBehavior::rotateSpeed);
-  s.setting("damageInterval", &SawBladeBehavior::damageInterval);
-  // With no interval the saw would cut in every frame the player spends inside.
-  s.rule("damageInterval", "a saw blade's damageInterval must be above 0",
-         [](const platform::Json& c) {
-           return settingAtLeast(c, "damageInterval", 0.0, false, true);
-         });
+  // With no interval the saw would cut in every frame the player spends inside; the default, 0,
+  // must be set to something else.
+  s.setting("damageInterval", &SawBladeBehavior::damageInterval, platform::Bound::positive());
   s.state("isPlayerIn", &SawBladeBehavior::isPlayerIn);
   s.state("timeElapsed", &SawBladeBehavior::timeElapsed);
   s.operation("PlacePos", &SawBladeBehavior::PlacePos);

@@ -266,13 +266,13 @@ TEST(HazardContent, NumbersThatWouldTurnACutIntoSomethingElseStopLoadingWithOneL
   };
   const Case cases[] = {
       {R"({"type": "SawBladeBehavior", "damageInterval": 0})",
-       "SawBladeBehavior.damageInterval: a saw blade's damageInterval must be above 0"},
-      {R"({"type": "SawBladeBehavior"})",
-       "SawBladeBehavior.damageInterval: a saw blade's damageInterval must be above 0"},
+       "SawBladeBehavior.damageInterval: must be above 0, got 0"},
       {R"({"type": "SawBladeBehavior", "damageInterval": -0.5})",
-       "SawBladeBehavior.damageInterval: a saw blade's damageInterval must be above 0"},
+       "SawBladeBehavior.damageInterval: must be above 0, got -0.5"},
+      {R"({"type": "SawBladeBehavior"})",
+       "SawBladeBehavior.damageInterval: not set, and it must be above 0 (its default is 0)"},
       {R"({"type": "EnemyBehavior", "damageAmount": -3})",
-       "EnemyBehavior.damageAmount: a hammer's damageAmount must not be negative"},
+       "EnemyBehavior.damageAmount: must be at least 0, got -3"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.component);
