@@ -132,37 +132,26 @@ void BM_CrowdFramePieces(benchmark::State& state) {
   CrowdFrames(state, static_cast<int>(state.range(1)));
 }
 
-BENCHMARK(BM_CrowdFrame)
-    ->Name("CrowdFrame")
-    ->Arg(0)
-    ->Arg(250)
-    ->Arg(750)
-    ->Iterations(1)
-    ->Repetitions(5)
-    ->UseManualTime()
-    ->Unit(benchmark::kMicrosecond)
-    ->ComputeStatistics("min",
-                        [](const std::vector<double>& v) {
-                          return *std::min_element(v.begin(), v.end());
-                        })
-    ->ComputeStatistics("max", [](const std::vector<double>& v) {
-      return *std::max_element(v.begin(), v.end());
-    });
+// Each case is one run of kFrames, five times over, timed by hand, with the range of the five.
+void RepeatedRuns(benchmark::internal::Benchmark* b) {
+  b->Iterations(1)
+      ->Repetitions(5)
+      ->UseManualTime()
+      ->Unit(benchmark::kMicrosecond)
+      ->ComputeStatistics("min",
+                          [](const std::vector<double>& v) {
+                            return *std::min_element(v.begin(), v.end());
+                          })
+      ->ComputeStatistics("max", [](const std::vector<double>& v) {
+        return *std::max_element(v.begin(), v.end());
+      });
+}
 
+BENCHMARK(BM_CrowdFrame)->Name("CrowdFrame")->Arg(0)->Arg(250)->Arg(750)->Apply(RepeatedRuns);
 BENCHMARK(BM_CrowdFramePieces)
     ->Name("CrowdFrame_Pieces")
     ->Args({750, 5})
     ->Args({750, 10})
-    ->Iterations(1)
-    ->Repetitions(5)
-    ->UseManualTime()
-    ->Unit(benchmark::kMicrosecond)
-    ->ComputeStatistics("min",
-                        [](const std::vector<double>& v) {
-                          return *std::min_element(v.begin(), v.end());
-                        })
-    ->ComputeStatistics("max", [](const std::vector<double>& v) {
-      return *std::max_element(v.begin(), v.end());
-    });
+    ->Apply(RepeatedRuns);
 
 }  // namespace

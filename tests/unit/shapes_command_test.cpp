@@ -7,6 +7,7 @@
 
 #include "audio_support.h"
 #include "temp_folder.h"
+#include "text_support.h"
 
 namespace fizzrun_test {
 namespace {
@@ -118,14 +119,6 @@ class ShapesCommandTest : public ::testing::Test {
   std::string pieces() { return readText(fs::path(folder.path()) / "templates/Pieces.json"); }
   TempFolder folder{"shapes", "command"};
 };
-
-// `text` with `from` replaced by `to`, which must be there exactly once.
-std::string replaced(std::string text, const std::string& from, const std::string& to) {
-  const auto at = text.find(from);
-  EXPECT_NE(at, std::string::npos) << from;
-  EXPECT_EQ(text.find(from, at + 1), std::string::npos) << from;
-  return at == std::string::npos ? text : text.replace(at, from.size(), to);
-}
 
 TEST_F(ShapesCommandTest, CheckNamesTheFirstPieceThatDoesNotFollowItsSettings) {
   const CommandRun run = author("--check");
