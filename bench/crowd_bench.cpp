@@ -138,10 +138,8 @@ void RepeatedRuns(benchmark::internal::Benchmark* b) {
       ->Repetitions(5)
       ->UseManualTime()
       ->Unit(benchmark::kMicrosecond)
-      ->ComputeStatistics("min",
-                          [](const std::vector<double>& v) {
-                            return *std::min_element(v.begin(), v.end());
-                          })
+      ->ComputeStatistics(
+          "min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
       ->ComputeStatistics("max", [](const std::vector<double>& v) {
         return *std::max_element(v.begin(), v.end());
       });

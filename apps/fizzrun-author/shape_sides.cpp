@@ -65,8 +65,8 @@ std::string idSetting(const Json& entry, const char* field) {
 
 std::string shapeName(ShapeMode shape) { return std::string(platform::enumName(shape)); }
 
-void wantMember(platform::ContentDocument& doc, const std::string& id, const char* key,
-                Json value, std::vector<Wanted>& out) {
+void wantMember(platform::ContentDocument& doc, const std::string& id, const char* key, Json value,
+                std::vector<Wanted>& out) {
   Json* object = id.empty() ? nullptr : doc.findObject(id);
   if (!object) return;  // a reference to nothing is the loader's error
   const auto it = object->find(key);
@@ -83,8 +83,9 @@ void wantPicture(platform::ContentDocument& doc, const std::string& id, const Js
 }
 
 void gateWants(platform::ContentDocument& doc, const Json& gate, std::vector<Wanted>& out) {
-  for (const auto& [part, obj, image] : {std::array<const char*, 3>{"LeftPart", "LeftObj", "LeftImage"},
-                                         std::array<const char*, 3>{"RightPart", "RightObj", "RightImage"}}) {
+  for (const auto& [part, obj, image] :
+       {std::array<const char*, 3>{"LeftPart", "LeftObj", "LeftImage"},
+        std::array<const char*, 3>{"RightPart", "RightObj", "RightImage"}}) {
     const std::string name = shapeName(shapeSetting(gate, part));
     wantMember(doc, idSetting(gate, obj), "tag", name, out);
     const auto picture = gate.find(name);
@@ -170,7 +171,8 @@ int applyShapes(const std::string& contentDir) {
   int changedFiles = 0;
   bool unwritable = false;
   const int status = forEachFile(
-      contentDir, [&](const fs::path& file, platform::ContentDocument& doc, std::vector<Wanted>& wants) {
+      contentDir,
+      [&](const fs::path& file, platform::ContentDocument& doc, std::vector<Wanted>& wants) {
         int changed = 0;
         for (Wanted& w : wants) {
           if (holds(w)) continue;
@@ -188,7 +190,8 @@ int applyShapes(const std::string& contentDir) {
         return true;
       });
   if (unwritable) return 2;
-  if (status == 0 && changedFiles == 0) std::cout << contentDir << ": every shape piece follows its settings\n";
+  if (status == 0 && changedFiles == 0)
+    std::cout << contentDir << ": every shape piece follows its settings\n";
   return status;
 }
 
@@ -198,8 +201,8 @@ int checkShapes(const std::string& contentDir) {
     for (const Wanted& w : wants) {
       if (holds(w)) continue;
       std::cerr << file.string() << ": object \"" << w.object << "\", " << w.field << ": is "
-                << (w.member ? w.member->dump() : std::string("not set")) << ", its settings make it "
-                << w.value.dump() << " (run fizzrun-author shapes)\n";
+                << (w.member ? w.member->dump() : std::string("not set"))
+                << ", its settings make it " << w.value.dump() << " (run fizzrun-author shapes)\n";
       return false;
     }
     return true;

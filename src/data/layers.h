@@ -32,8 +32,14 @@ inline constexpr GameLayer Cutter{"Cutter", 12};
 // The fizz head and the goal-multiplier zones it passes.
 inline constexpr GameLayer Fizz{"Fizz", 13};
 inline constexpr GameLayer Goal{"Goal", 14};
+// The shape gates' pick-ups, which the player's ball meets and its ShapeBehavior counts; the
+// shape walls, which the ball and the player's shapes meet; and those shapes.
+inline constexpr GameLayer ShapePickup{"ShapePickup", 15};
+inline constexpr GameLayer ShapeWall{"ShapeWall", 16};
+inline constexpr GameLayer Shape{"Shape", 17};
 
-inline constexpr std::array all{Player, Pieces, Crowd, Jump, Cutter, Fizz, Goal};
+inline constexpr std::array all{Player, Pieces, Crowd,       Jump,      Cutter,
+                                Fizz,   Goal,   ShapePickup, ShapeWall, Shape};
 
 }  // namespace layers
 

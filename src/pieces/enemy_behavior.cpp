@@ -71,8 +71,8 @@ platform::Routine EnemyBehavior::HammerDownHammerUp() {
   float lerp = platform::rng().range(0.0f, 1.0f);
   while (head) {
     while (lerp <= 1.0f) {
-      head->setRotation(
-          platform::rotationLerp(rest, platform::kIdentity, platform::smoothStep(0.0f, 1.0f, lerp)));
+      head->setRotation(platform::rotationLerp(rest, platform::kIdentity,
+                                               platform::smoothStep(0.0f, 1.0f, lerp)));
       if (lerp > kHarmlessFromLift) isDamaging = false;
       lerp += platform::time().deltaTime * kLiftRate;
       co_await platform::nextFrame();

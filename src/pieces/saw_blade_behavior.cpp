@@ -46,8 +46,9 @@ void SawBladeBehavior::PlacePos() {
 void SawBladeBehavior::Spin(float degrees) {
   // About the blades' own -z axis.
   if (blades)
-    blades->setLocalRotation(blades->localRotation() *
-                             glm::angleAxis(glm::radians(-degrees), platform::Vec3(0.0f, 0.0f, 1.0f)));
+    blades->setLocalRotation(
+        blades->localRotation() *
+        glm::angleAxis(glm::radians(-degrees), platform::Vec3(0.0f, 0.0f, 1.0f)));
 }
 
 void SawBladeBehavior::onStep() {

@@ -1,5 +1,6 @@
 #include "pieces/shape_verifier_behavior.h"
 
+#include "data/tags.h"
 #include "platform/scene/object.h"
 #include "run/player_behavior.h"
 #include "run/shape_behavior.h"
@@ -15,7 +16,7 @@ void ShapeVerifierBehavior::describe(platform::Schema<ShapeVerifierBehavior>& s)
 
 void ShapeVerifierBehavior::onTriggerEnter(platform::Object& other) {
   const bool isShape = shapeOfTag(other.tag()).has_value();
-  if (!isShape && !other.compareTag("Player")) return;
+  if (!isShape && !other.compareTag(tags::Player)) return;
   if (isShape && !hasCompared) {
     hasCompared = true;
     // No lower bound: one ball becomes none.
@@ -24,8 +25,8 @@ void ShapeVerifierBehavior::onTriggerEnter(platform::Object& other) {
   if (hasPassed) return;
   hasPassed = true;
   data.PlayerData().isShapeShrink = true;
-  scheduleCall("AutopilotTransition", kTransitionAfter, &ShapeVerifierBehavior::AutopilotTransition);
-  scheduleCall("AutopilotOff", kOffAfter, &ShapeVerifierBehavior::AutopilotOff);
+  scheduleCall<&ShapeVerifierBehavior::AutopilotTransition>(kTransitionAfter);
+  scheduleCall<&ShapeVerifierBehavior::AutopilotOff>(kOffAfter);
 }
 
 void ShapeVerifierBehavior::AutopilotTransition() {

@@ -1,5 +1,6 @@
 #include "pieces/shape_wall_behavior.h"
 
+#include "data/tags.h"
 #include "platform/core/log.h"
 #include "platform/scene/object.h"
 
@@ -14,7 +15,7 @@ void ShapeWallBehavior::describe(platform::Schema<ShapeWallBehavior>& s) {
 }
 
 void ShapeWallBehavior::onTriggerEnter(platform::Object& other) {
-  if (other.compareTag("Player")) platform::log::debug("Shape wall collide");
+  if (other.compareTag(tags::Player)) platform::log::debug("Shape wall collide");
 }
 
 }  // namespace fizzrun

@@ -1,5 +1,6 @@
 #include "run/shape_behavior.h"
 
+#include "data/tags.h"
 #include "platform/core/enum_names.h"
 #include "platform/scene/node.h"
 #include "platform/scene/object.h"
@@ -11,6 +12,11 @@
 namespace fizzrun {
 
 using GameDataTypes::ShapeMode;
+
+// A shape's tag is its mode's name.
+static_assert(platform::enumName(ShapeMode::Cube) == tags::Cube &&
+              platform::enumName(ShapeMode::Circle) == tags::Circle &&
+              platform::enumName(ShapeMode::Triangle) == tags::Triangle);
 
 std::optional<ShapeMode> shapeOfTag(std::string_view tag) {
   return platform::parseEnum<ShapeMode>(tag);
@@ -47,7 +53,7 @@ void ShapeBehavior::onTriggerEnter(platform::Object& other) {
     CandixNumber->setLocalPosition(
         platform::Vec3(candixNumberOrigPos.x, kNumberOnShapeY, candixNumberOrigPos.z));
   platform::haptics().impact(platform::HapticImpact::Medium);
-  startRoutine("lockTime", lockTime());
+  startRoutine<&ShapeBehavior::lockTime>();
 }
 
 void ShapeBehavior::ChangeShape(platform::Object& other) {
@@ -91,8 +97,7 @@ platform::Routine ShapeBehavior::lockTime() {
 }
 
 void ShapeBehavior::onStep() {
-  if (data.PlayerData().isShapeShrink)
-    startRoutine("delayShowSlotsPassWall", delayShowSlotsPassWall());
+  if (data.PlayerData().isShapeShrink) startRoutine<&ShapeBehavior::delayShowSlotsPassWall>();
 }
 
 platform::Routine ShapeBehavior::delayShowSlotsPassWall() {

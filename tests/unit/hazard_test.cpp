@@ -279,7 +279,8 @@ TEST(HazardContent, NumbersThatWouldTurnACutIntoSomethingElseStopLoadingWithOneL
     TempFolder dir("hazards", "bad");
     dir.write("project.json", R"({"scenes": ["scenes/game.json"]})");
     dir.write("scenes/game.json", std::string(R"({"objects": [{"id": "h", "name": "Hazard",
-        "components": [)") + c.component + "]}]}");
+        "components": [)") + c.component +
+                                      "]}]}");
     const std::string error = loadError(dir.path());
     EXPECT_NE(error.find(std::string("object \"Hazard\", ") + c.expected), std::string::npos)
         << error;
@@ -301,10 +302,9 @@ TEST(HazardContent, EveryHoleCutIntoALevelsRoadHoldsAFallObstacle) {
     const std::string name = entry.path().stem().string();
     if (!name.starts_with("Level")) continue;
     SCOPED_TRACE(name);
-    const platform::Json level =
-        platform::Json::parse(readText(entry.path()));
+    const platform::Json level = platform::Json::parse(readText(entry.path()));
     const std::function<void(const platform::Json&, bool)> walk = [&](const platform::Json& objects,
-                                                                     bool inObstacle) {
+                                                                      bool inObstacle) {
       for (const platform::Json& o : objects) {
         bool obstacle = inObstacle, cutter = false;
         for (const platform::Json& c : o.value("components", platform::Json::array())) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "data/data.h"
+#include "data/layers.h"
 #include "game_scene_support.h"
 #include "pieces/shape_verifier_behavior.h"
 #include "pieces/shape_wall_behavior.h"
@@ -30,8 +31,8 @@ using fizzrun::ShapeVerifierBehavior;
 using fizzrun::GameDataTypes::GameState;
 using platform::Vec3;
 
-// The shape pick-ups' layer in content/project.json, and the bit of it that DetectLayer holds.
-constexpr int kShapePickupLayer = 15;
+// The shape pick-ups' layer, the bit of it that DetectLayer holds.
+constexpr int kShapePickupLayer = fizzrun::layers::ShapePickup.number;
 
 class ShapeTest : public ::testing::Test {
  protected:
@@ -60,7 +61,9 @@ class ShapeTest : public ::testing::Test {
     wall.setTag(std::string(platform::enumName(mode)));
     return *wall.getComponent<ShapeVerifierBehavior>();
   }
-  platform::Object& shapeObject(const char* name) { return game.find("Player/" + std::string(name)); }
+  platform::Object& shapeObject(const char* name) {
+    return game.find("Player/" + std::string(name));
+  }
   bool crowdHidden() {
     const platform::Node& slots = game.find("Player/Slots").node();
     const auto* ball = game.find("Player/Ball").getComponent<platform::MeshRenderer>();
@@ -138,7 +141,8 @@ TEST_F(ShapeTest, ASecondSideWithinTheLockIsIgnoredAndOneAfterItTaken) {
 
 TEST_F(ShapeTest, AnObjectOutsideTheMaskPassesAndATagThatIsNoShapeShowsNone) {
   platform::Object& side = *game.loop().scene().find(gateAtPlayer().name() + "/Left Side");
-  side.setLayer(9);  // the hazards' and gates' layer: the player meets it, but it is no pick-up
+  // The hazards' and gates' layer: the player meets it, but it is no pick-up.
+  side.setLayer(fizzrun::layers::Pieces.number);
   game.frames(1);
   EXPECT_FALSE(crowdHidden());
   EXPECT_EQ(activeShapes(), 0);
@@ -254,8 +258,7 @@ TEST_F(ShapeTest, ThePassSlowsTimeThenBringsTheCrowdBackAndHandsTheSteeringBack)
   game.frames(18);
   EXPECT_FALSE(crowdHidden());
   EXPECT_EQ(activeShapes(), 0);
-  EXPECT_EQ(game.find("Player/Count Canvas").node().localPosition(),
-            shapes().candixNumberOrigPos);
+  EXPECT_EQ(game.find("Player/Count Canvas").node().localPosition(), shapes().candixNumberOrigPos);
 }
 
 TEST_F(ShapeTest, TheShapeShrinksAwayAtTheWallAndShowsWholeWhenTakenAgain) {

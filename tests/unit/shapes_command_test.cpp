@@ -109,7 +109,8 @@ class ShapesCommandTest : public ::testing::Test {
  protected:
   void SetUp() override {
     folder.write("project.json", R"({"scenes": ["scenes/game.json"]})");
-    folder.write("scenes/game.json", R"({"objects": []})" "\n");
+    folder.write("scenes/game.json", R"({"objects": []})"
+                                     "\n");
     folder.write("templates/Pieces.json", kPieces);
   }
   CommandRun author(const std::string& arguments) {
@@ -140,7 +141,8 @@ TEST_F(ShapesCommandTest, AppliesTheSettingsAndChangesNothingElse) {
   want = replaced(want, "\"name\": \"Wall Collider\",\n          \"tag\": \"Cube\"",
                   "\"name\": \"Wall Collider\",\n          \"tag\": \"Triangle\"");
   // The cube cut-out had no active flag: it gets one, the triangle's is turned on.
-  want = replaced(want, "\"name\": \"Cube\"\n", "\"name\": \"Cube\",\n          \"active\": false\n");
+  want =
+      replaced(want, "\"name\": \"Cube\"\n", "\"name\": \"Cube\",\n          \"active\": false\n");
   want = replaced(want, "\"name\": \"Triangle\",\n          \"active\": false",
                   "\"name\": \"Triangle\",\n          \"active\": true");
   EXPECT_EQ(pieces(), want);
@@ -153,11 +155,10 @@ TEST_F(ShapesCommandTest, AppliesTheSettingsAndChangesNothingElse) {
 }
 
 TEST(ShapesContent, TheGamesShapePiecesFollowTheirSettings) {
-  const CommandRun run =
-      runCommand(quoted(FIZZRUN_AUTHOR_BINARY) + " shapes --check --content " +
-                 quoted((fs::path(FIZZRUN_TEST_FIXTURES).parent_path().parent_path() / "content")
-                            .string()) +
-                 " 2>&1");
+  const CommandRun run = runCommand(
+      quoted(FIZZRUN_AUTHOR_BINARY) + " shapes --check --content " +
+      quoted((fs::path(FIZZRUN_TEST_FIXTURES).parent_path().parent_path() / "content").string()) +
+      " 2>&1");
   EXPECT_EQ(run.status, 0) << run.out;
 }
 
