@@ -12,6 +12,7 @@
 #include "data/data.h"
 #include "data/game_state_events.h"
 #include "game/game_components.h"
+#include "game_scene_support.h"
 #include "loop_support.h"
 #include "pieces/bottle_pickup_behavior.h"
 #include "pieces/diamond_behavior.h"
@@ -85,7 +86,9 @@ class PickupsTest : public ::testing::Test {
   platform::RectNode& rect(const std::string& path) {
     return *object(path).getComponent<platform::RectNode>();
   }
-  const platform::Camera& camera() { return *object("Main Camera").getComponent<platform::Camera>(); }
+  const platform::Camera& camera() {
+    return *object("Main Camera").getComponent<platform::Camera>();
+  }
 
   fizzrun::Data data;
   CountingStore* store = nullptr;
@@ -121,7 +124,8 @@ TEST_F(PickupsTest, TheBottlePickupShowsTheAnnouncedSkinOnly) {
 
 TEST_F(PickupsTest, PassingTheBottleSpraysOncePulsesOnceAndRestsAtItsScale) {
   BottlePickupBehavior& pickup = *object("Bottle Pickup").getComponent<BottlePickupBehavior>();
-  platform::ParticleSystem& jet = *object("Bottle Pickup/Fizz/Jet").getComponent<platform::ParticleSystem>();
+  platform::ParticleSystem& jet =
+      *object("Bottle Pickup/Fizz/Jet").getComponent<platform::ParticleSystem>();
   platform::Node& bottle = *pickup.bottle;
   const Vec3 orig = bottle.localScale();
   ASSERT_EQ(pickup.origScale, orig);
@@ -199,7 +203,7 @@ TEST_F(PickupsTest, AFlightCarriesACopyOfTheIconToItsTargetAndCreditsOnArrival) 
   }
   EXPECT_FALSE(copyRef);
   EXPECT_FALSE(find("Gift Diamond"));  // it went with the copy
-  EXPECT_GE(flightFrames, 20);          // a third of a second at 60 frames
+  EXPECT_GE(flightFrames, 20);         // a third of a second at 60 frames
   EXPECT_LE(flightFrames, 22);
   // Every frame nearer; the last one drawn is the easing's last few hundredths short.
   EXPECT_TRUE(closing);
@@ -255,6 +259,31 @@ TEST_F(PickupsTest, ASecondFireDoesNothing) {
   std::vector<CounterFlight*> flights;
   object("Screen Canvas").getComponentsInChildren(flights);
   EXPECT_TRUE(flights.empty());
+}
+
+// In the game scene a diamond flies to the gameplay screen's counter: fired three times, it sends
+// one copy of the counter's icon, which lands and counts once.
+TEST(DiamondInTheGame, FiredTwiceFliesOneCopyToTheCounter) {
+  GameScene game;
+  game.load();
+  ASSERT_TRUE(game.until(fizzrun::GameDataTypes::GameState::MainMenu));
+  game.data.CoinData().current_diamonds = 0;
+  DiamondBehavior& diamond = *game.find("Level 1/Gate 1/Diamond 1").getComponent<DiamondBehavior>();
+  platform::Object& icon = game.find("Screen Canvas/Safe Area/Ingame Panel/Diamonds/Diamond Icon");
+  const int childrenBefore = icon.node().childCount();
+  diamond.Fire(nullptr, -1);
+  diamond.Fire(nullptr, -1);
+  diamond.Fire(nullptr, 7);
+  ASSERT_TRUE(diamond.spawnedDiamondUI);
+  EXPECT_EQ(icon.node().childCount(), childrenBefore + 1);
+  EXPECT_EQ(diamond.spawnedDiamondUI->node().parent(), &icon.node());
+  EXPECT_EQ(diamond.spawnedDiamondUI->getComponent<CounterFlight>()->add, 1);
+  const platform::ObjectRef copy = diamond.spawnedDiamondUI;
+  game.frames(30);
+  EXPECT_FALSE(copy);
+  EXPECT_EQ(icon.node().childCount(), childrenBefore);
+  EXPECT_EQ(game.data.CoinData().current_diamonds, 1.0f);
+  EXPECT_FALSE(game.exists("Level 1/Gate 1/Diamond 1"));
 }
 
 }  // namespace
