@@ -27,8 +27,9 @@ void describe(platform::Schema<CoinData>& s) {
   s.field("goalMultiplier", &CoinData::goalMultiplier);
   s.field("unlockedMints", &CoinData::unlockedMints);
   s.field("unlockedColas", &CoinData::unlockedColas);
-  s.field("enabledCola", &CoinData::enabledCola);
-  s.field("enabledMint", &CoinData::enabledMint);
+  // None is no skin: a stored None is refused like a number no skin has.
+  s.field("enabledCola", &CoinData::enabledCola, platform::Bound::atLeast(1));
+  s.field("enabledMint", &CoinData::enabledMint, platform::Bound::atLeast(1));
 }
 
 void describe(platform::Schema<LevelData>& s) {

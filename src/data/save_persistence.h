@@ -36,9 +36,9 @@ struct SavePersistence {
   }
 
   // Applies the stored text to the block in place; nothing stored changes nothing. A text that
-  // cannot be read (not JSON, too deep, a member of the wrong type, a counter out of range)
-  // leaves what it cannot give as it was, says so once, and stays stored as it is until the
-  // block is next saved.
+  // cannot be read (not JSON, too deep, a member of the wrong type, a counter out of range, a
+  // skin that is none) leaves what it cannot give as it was and says so once; before the block
+  // is saved again its text is kept aside under a key of its own, so no save overwrites it.
   template <class Block>
   static void LoadDataObject(Block& dataObject) {
     const std::string text = platform::keyValueStore().getText(kBlockName<Block>);
@@ -49,12 +49,31 @@ struct SavePersistence {
       dropCountersOutOfRange<Block>(*stored, problem);
       platform::fieldsFromJsonValue(*stored, dataObject, problem);
     }
-    if (!problem.empty())
-      platform::log::error("stored " + std::string(kBlockName<Block>) + " could not be read (" +
-                           problem + "); keeping the values it could not give");
+    if (problem.empty()) return;
+    const std::string aside = KeepAside(kBlockName<Block>, text);
+    platform::log::error("stored " + std::string(kBlockName<Block>) + " could not be read (" +
+                         problem + "); keeping the values it could not give, and its text under " +
+                         aside);
+  }
+
+  // Where an unreadable text of `block` is kept: "CoinData.unreadable", or the first of
+  // "CoinData.unreadable.2", ... that is free or holds the same text, so one kept earlier stays.
+  static std::string KeepAside(std::string_view block, const std::string& text) {
+    const std::string first = std::string(block) + ".unreadable";
+    std::string key = first;
+    for (int n = 2; n <= kKeptAsideMax; ++n) {
+      const std::string held = platform::keyValueStore().getText(key);
+      if (held.empty() || held == text) break;
+      key = first + "." + std::to_string(n);
+    }
+    platform::keyValueStore().setText(key, text);
+    return key;
   }
 
  private:
+  // Texts kept aside for one block before the last is reused: more than a device ever needs.
+  static constexpr int kKeptAsideMax = 100;
+
   // Removes the integer members outside 0..kStoredCounterMax, so their fields keep their values.
   template <class Block>
   static void dropCountersOutOfRange(platform::Json& stored, std::string& problem) {

@@ -1,11 +1,14 @@
 #include "data/skin_rules.h"
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/data.h"
 #include "data/game_state_events.h"
 #include "data/save_persistence.h"
+#include "platform/core/log.h"
 
 namespace fizzrun {
 
@@ -41,6 +44,17 @@ void Unlock(float price, float balance, std::int32_t& counter, std::vector<bool>
   SavePersistence::SaveDataObject(data.CoinData());
 }
 
+// A number no skin has (None, or one a binding or a script made up) selects nothing: it would be
+// stored, refused at the next start, and the skins would fall back. One line says so.
+template <class Variant>
+bool namesASkin(Variant skin, std::string_view setter, std::string_view kind) {
+  const int n = static_cast<int>(skin);
+  if (n >= 1 && n <= kSkinsPerKind) return true;
+  platform::log::error(std::string(setter) + ": " + std::to_string(n) + " names no " +
+                       std::string(kind) + "; the selected one stays");
+  return false;
+}
+
 }  // namespace
 
 float SkinRules::UnlockPrice() { return sharedUnlockPrice ? *sharedUnlockPrice : 0.0f; }
@@ -63,6 +77,7 @@ void SkinRules::SetProgressDiamonds(float diamonds) {
 }
 
 void SkinRules::SetMintVariant(MintVariants mint) {
+  if (!namesASkin(mint, "SetMintVariant", "candy skin")) return;
   CoinData& coins = Data().CoinData();
   coins.enabledMint = mint;
   GameStateEvents::mintChangedEvent().invoke(mint);
@@ -71,6 +86,7 @@ void SkinRules::SetMintVariant(MintVariants mint) {
 }
 
 void SkinRules::SetColaVariant(ColaVariants cola) {
+  if (!namesASkin(cola, "SetColaVariant", "bottle skin")) return;
   CoinData& coins = Data().CoinData();
   coins.enabledCola = cola;
   GameStateEvents::colaChangedEvent().invoke(cola);

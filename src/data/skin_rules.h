@@ -10,6 +10,7 @@ namespace fizzrun {
 struct SkinRules {
   static void SetDiamonds(float diamonds);
   static void SetProgressDiamonds(float diamonds);
+  // A number that names no skin (None among them) changes nothing and says so in one line.
   static void SetMintVariant(GameDataTypes::MintVariants mint);
   static void SetColaVariant(GameDataTypes::ColaVariants cola);
   // Announces the stored skins and the diamond balance, as if each had just been set.

@@ -13,7 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "data/block_fields.h"
+#include "data/blocks.h"
 #include "platform/content/json_text.h"
+#include "platform/storage/field_json.h"
 #include "platform/storage/key_value_store.h"
 #include "store_support.h"
 
@@ -138,6 +141,40 @@ std::string sceneListedTimes(int copies) {
 }
 
 const std::string kPlayOn = "frames 2\n";
+
+// CoinData as a save some levels in holds it.
+std::string coinRecord() {
+  fizzrun::CoinData coins;
+  coins.current_diamonds = 1250;
+  coins.unlockedMints = {false, true, true};
+  coins.enabledMint = fizzrun::GameDataTypes::MintVariants::Orange;
+  return platform::fieldsToJson(coins);
+}
+std::string coinRecordAByteShort() {
+  const std::string text = coinRecord();
+  return text.substr(0, text.size() - 1);
+}
+std::string coinRecordWithSkinNone() {
+  platform::Json record = platform::Json::parse(coinRecord());
+  record["enabledCola"] = 0;
+  return record.dump();
+}
+
+// A skin number with no skin, through the state machine's binding: nothing changes or is stored.
+BadInput skinOfNoNumber(const char* name, const std::string& call, const std::string& error) {
+  return {name,
+          nullptr,
+          "frames 2\ncall GameStateManager GameStateManager." + call +
+              "\nexpect CoinData.enabledMint Mint\nexpect CoinData.enabledCola Cola\n"
+              "call DataManager DataManager.SaveAllData\n",
+          0,
+          error,
+          [](GameRun& run) {
+            const platform::Json stored = platform::Json::parse(run.stored("CoinData"));
+            EXPECT_EQ(stored["enabledMint"], 1);
+            EXPECT_EQ(stored["enabledCola"], 1);
+          }};
+}
 const std::string kLevelRecord = R"({"currentLevel":0,"continousLevel":2147483647,"maxLevel":31})";
 
 std::vector<BadInput> cases() {
@@ -145,12 +182,48 @@ std::vector<BadInput> cases() {
       {"StoredTextNestedAMillionDeep",
        [](GameRun& run) { run.store("CoinData", deepCoinRecord()); },
        kPlayOn + "expect CoinData.current_diamonds 0\n", 0, "stored CoinData could not be read",
-       // The stored skins' announcement a moment after the load is the block's next save.
+       // The stored skins' announcement a moment after the load is the block's next save; the
+       // text it could not read was kept aside before it.
        [](GameRun& run) {
          const std::string stored = run.stored("CoinData");
          EXPECT_NE(stored, deepCoinRecord());
          EXPECT_EQ(platform::Json::parse(stored)["current_diamonds"], 0);
+         EXPECT_EQ(run.stored("CoinData.unreadable"), deepCoinRecord());
        }},
+      // Diamonds and skins are never lost to the save that follows a load a byte short: the
+      // text waits under a key of its own, to be mended and put back.
+      {"StoredCoinDataAByteShort",
+       [](GameRun& run) { run.store("CoinData", coinRecordAByteShort()); }, "frames 6\n", 0,
+       "stored CoinData could not be read (not valid JSON",
+       [](GameRun& run) {
+         EXPECT_EQ(run.stored("CoinData.unreadable"), coinRecordAByteShort());
+         EXPECT_NE(run.errorLines()[0].find("its text under CoinData.unreadable"),
+                   std::string::npos);
+       }},
+      {"StoredCoinDataUnreadableTwice",
+       [](GameRun& run) {
+         run.store("CoinData.unreadable", "{\"kept\": \"earlier\"}");
+         run.store("CoinData", coinRecordAByteShort());
+       },
+       "frames 6\n", 0, "its text under CoinData.unreadable.2",
+       [](GameRun& run) {
+         EXPECT_EQ(run.stored("CoinData.unreadable"), "{\"kept\": \"earlier\"}");
+         EXPECT_EQ(run.stored("CoinData.unreadable.2"), coinRecordAByteShort());
+       }},
+      // None is no skin: refused once at the read, as 12 would be, and no look is asked for it.
+      {"StoredSkinOfNone", [](GameRun& run) { run.store("CoinData", coinRecordWithSkinNone()); },
+       kPlayOn + "expect CoinData.enabledCola Cola\nexpect CoinData.enabledMint Orange\n"
+                 "expect CoinData.current_diamonds 1250\n",
+       0, "stored CoinData could not be read (member \"enabledCola\": must be at least 1, got 0)",
+       [](GameRun& run) {
+         EXPECT_EQ(run.stderrText.find("warning:"), std::string::npos) << run.stderrText;
+       }},
+      skinOfNoNumber("CandySkinTwelve", "SetMintVariant 12",
+                     "SetMintVariant: 12 names no candy skin; the selected one stays"),
+      skinOfNoNumber("CandySkinMinusOne", "SetMintVariant -1",
+                     "SetMintVariant: -1 names no candy skin"),
+      skinOfNoNumber("BottleSkinAtTheIntegerLimit", "SetColaVariant 2147483647",
+                     "SetColaVariant: 2147483647 names no bottle skin"),
       {"StoredCounterAtTheIntegerLimit", [](GameRun& run) { run.store("LevelData", kLevelRecord); },
        kPlayOn + "expect LevelData.continousLevel 0\nexpect LevelData.maxLevel 31\n", 0,
        "stored LevelData could not be read (member \"continousLevel\" is outside 0..1000000000)",

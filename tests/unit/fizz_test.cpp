@@ -146,6 +146,8 @@ TEST_F(FizzTest, ASkinWithoutAColourKeepsTheLookAndSaysSo) {
   manager.SetMintVariant(MintVariants::Orange);
   const Color before = jetMaterial.color;
   platform::log::takeRecent();
+  // 3 is a skin the test's table has no colour for; 0 and 12 name no skin and are never
+  // announced, so the fizz hears nothing of them.
   for (int skin : {0, 3, 12}) {
     SCOPED_TRACE("candy skin " + std::to_string(skin));
     manager.SetMintVariant(skin);
@@ -157,7 +159,7 @@ TEST_F(FizzTest, ASkinWithoutAColourKeepsTheLookAndSaysSo) {
   int warnings = 0;
   for (const auto& line : platform::log::takeRecent())
     warnings += line.text.find("no fizz colour") != std::string::npos ? 1 : 0;
-  EXPECT_EQ(warnings, 4) << "one line for each announcement without a colour";
+  EXPECT_EQ(warnings, 1) << "one line for the announcement without a colour";
 }
 
 // The flash: a light of intensity 2 and range 10 as authored.

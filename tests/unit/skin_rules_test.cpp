@@ -1,6 +1,8 @@
 // The rules for skins and balances, through GameStateManager's operations and below it: what each
 // unlock buys and debits, what it announces in which order, what it saves, and the stored state
 // announced after a load.
+#include "data/skin_rules.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -11,7 +13,6 @@
 
 #include "counting_store.h"
 #include "data/data.h"
-#include "data/skin_rules.h"
 #include "flow/game_state_manager.h"
 #include "loop_support.h"
 #include "platform/storage/key_value_store.h"
@@ -197,11 +198,27 @@ TEST_F(SkinRulesTest, SettersAnnounceAndSave) {
   manager().SetProgressDiamonds(700);
   manager().SetDiamonds(90);
   manager().SetMintVariant(5);  // owned or not: ownership is the store's business
-  manager().SetColaVariant(ColaVariants::None);
-  EXPECT_EQ(log, (Log{"diamonds 40", "diamonds 90", "mint 5", "store", "cola 0", "store"}));
+  manager().SetColaVariant(ColaVariants::Grape);
+  EXPECT_EQ(log, (Log{"diamonds 40", "diamonds 90", "mint 5", "store", "cola 3", "store"}));
   EXPECT_EQ(coins().enabledMint, MintVariants::Kiwi);
   EXPECT_FLOAT_EQ(coins().progress_diamond, 700);
   EXPECT_EQ(coinSaves(), 4);
+}
+
+// A number no skin has, from a binding or a script, would be stored and refused at the next
+// start: it selects nothing, announces nothing and saves nothing.
+TEST_F(SkinRulesTest, ANumberThatNamesNoSkinChangesNothing) {
+  coins().enabledMint = MintVariants::Grape;
+  coins().enabledCola = ColaVariants::LemonLime;
+  for (int skin : {0, -1, 10, 12, 2147483647}) {
+    SCOPED_TRACE(skin);
+    manager().SetMintVariant(skin);
+    manager().SetColaVariant(skin);
+    EXPECT_EQ(coins().enabledMint, MintVariants::Grape);
+    EXPECT_EQ(coins().enabledCola, ColaVariants::LemonLime);
+  }
+  EXPECT_EQ(log, Log{});
+  EXPECT_EQ(coinSaves(), 0);
 }
 
 TEST_F(SkinRulesTest, TheStoredStateIsAnnouncedAHundredthOfASecondAfterSetUp) {

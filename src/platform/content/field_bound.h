@@ -37,14 +37,16 @@ struct Bound {
 
   template <class F>
   bool holds(const F& value) const {
-    if constexpr (std::is_arithmetic_v<F>) {
+    if constexpr (std::is_enum_v<F>) {
+      return holds(static_cast<std::underlying_type_t<F>>(value));
+    } else if constexpr (std::is_arithmetic_v<F>) {
       const double v = static_cast<double>(value);
       return (lowIncluded ? v >= low : v > low) && v <= high;
     } else {
-      static_assert(requires { value.size(); }, "a bound holds numbers, lists and texts");
+      static_assert(
+          requires { value.size(); }, "a bound holds numbers, enums, lists and texts");
       if (value.size() < fewestItems) return false;
-      if constexpr (std::is_arithmetic_v<typename F::value_type> &&
-                    !std::is_same_v<F, std::string>)
+      if constexpr (std::is_arithmetic_v<typename F::value_type> && !std::is_same_v<F, std::string>)
         for (const auto& item : value)
           if (!holds(item)) return false;
       return true;
@@ -62,9 +64,9 @@ struct Bound {
     else if (std::isfinite(low))
       number = (lowIncluded ? "at least " : "above ") + text(low);
     if (fewestItems == 0) return "must be " + number;
-    const std::string items = fewestItems == 1 ? std::string("must not be empty")
-                                               : "must hold at least " +
-                                                     std::to_string(fewestItems) + " items";
+    const std::string items = fewestItems == 1
+                                  ? std::string("must not be empty")
+                                  : "must hold at least " + std::to_string(fewestItems) + " items";
     return number.empty() ? items : items + ", each " + number;
   }
 };

@@ -102,6 +102,12 @@ class Schema {
   void field(std::string name, F T::*member) requires(!kComponent) {
     add(std::move(name), member, false);
   }
+  // A stored field whose value the game relies on keeping within `bound`.
+  template <class F>
+  void field(std::string name, F T::*member, Bound bound) requires(!kComponent) {
+    add(std::move(name), member, false);
+    bounded(out_.fields.back(), member, bound);
+  }
 
   void rule(std::string field, std::string problem,
             std::function<bool(const Json&)> holds) requires kComponent {
