@@ -1,9 +1,11 @@
 #include "level/cutter_behavior.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "data/tags.h"
+#include "platform/core/float_text.h"
 #include "platform/core/log.h"
 #include "platform/geometry/object_subtraction.h"
 #include "platform/render/mesh_renderer.h"
@@ -16,6 +18,28 @@ namespace fizzrun {
 namespace {
 // Where a piece that has been cut waits out its last fixed step, far from every cutter.
 const platform::Vec3 kPutAway(9999.0f, 9999.0f, 9999.0f);
+
+// Whether the cutter's shape is one the subtraction can work with: finite corners, and no side
+// longer than a content limit (a level is a few hundred units long), so the cut piece's
+// triangles and its fitted box stay finite.
+bool CutterFits(const platform::MeshRenderer* shape, std::string& problem) {
+  if (!shape) return true;
+  const platform::Bounds bounds = shape->worldBounds();
+  const platform::Vec3 size = bounds.size();
+  for (int axis = 0; axis < 3; ++axis) {
+    if (!std::isfinite(bounds.min[axis]) || !std::isfinite(bounds.max[axis]) ||
+        !std::isfinite(size[axis])) {
+      problem = "its corners are past the float range";
+      return false;
+    }
+    if (size[axis] > CutterBehavior::kMaxCutterSize) {
+      problem = "it is " + platform::shortestText(size[axis]) + " units across, past the " +
+                platform::shortestText(CutterBehavior::kMaxCutterSize) + " a cutter may span";
+      return false;
+    }
+  }
+  return true;
+}
 }  // namespace
 
 void CutterBehavior::describe(platform::Schema<CutterBehavior>& s) {
@@ -50,6 +74,11 @@ platform::Routine CutterBehavior::CutColliders() {
   isScanningForColliders = false;
   // It listens no more: its volume would only cost every physics step from now on.
   if (auto* volume = object().getComponent<platform::Volume>()) volume->enabled = false;
+  if (std::string problem; !CutterFits(object().getComponent<platform::MeshRenderer>(), problem)) {
+    platform::log::error("CutterBehavior: the cutter \"" + object().scene().pathOf(object()) +
+                         "\" cuts nothing: " + problem);
+    co_return;
+  }
   // The cutter may stand under a piece it is about to cut; it must outlive that piece.
   node().setParent(nullptr, true);
 

@@ -16,6 +16,9 @@ class CutterBehavior : public platform::Component {
  public:
   // Cutters past this many on one road piece leave it as it is, each with one error line.
   static constexpr int kMostCutsPerPiece = 128;
+  // The longest side a cutter may have: ten times the longest level. A larger one (or one whose
+  // corners are past the float range) cuts nothing and says so.
+  static constexpr float kMaxCutterSize = 10000.0f;
 
   // State: the road pieces' volumes that overlap the cutter, in the order they entered.
   std::vector<platform::Ref<platform::Volume>> collidersToCut;

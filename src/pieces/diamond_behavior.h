@@ -20,8 +20,8 @@ class DiamondBehavior : public platform::Component {
  public:
   // State.
   bool isGoing = false;
-  platform::ObjectRef spawnedDiamondUI;  // the flying copy
-  std::int32_t explicitAdd = -1;         // diamonds added on arrival; -1 means one
+  platform::ObjectRef spawnedDiamondUI;                 // the flying copy
+  std::int32_t explicitAdd = -1;                        // diamonds added on arrival; -1 means one
   platform::Ref<platform::RectNode> explicitTransform;  // none: the gameplay diamond counter
 
   static void describe(platform::Schema<DiamondBehavior>& s);

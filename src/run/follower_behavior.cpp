@@ -148,7 +148,7 @@ void FollowerBehavior::FallNow() {
   if (slot->childCount() <= 1) slot->object().setTag(std::string(tags::Free));
   node().setParent(nullptr, true);
   std::int32_t& balls = data.PlayerData().playerBalls;
-  if (balls - 1 >= 2) --balls;
+  if (balls >= 3) --balls;  // a fall leaves two; compared, not subtracted, for any count
   startRoutine<&FollowerBehavior::Fall>();
 }
 

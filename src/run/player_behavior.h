@@ -117,6 +117,8 @@ class PlayerBehavior : public platform::Component {
 
   // The crowd (player_crowd.cpp).
   void SyncCrowd();
+  // (balls - 1) / (maxPossibleBalls - 1), never below 0, worked without overflow for any count.
+  float KeptShare(std::int32_t balls) const;
   void GrowCrowd(int from);
   void ShrinkCrowd(int from, int to);
   platform::Node* TakeFreeSlot();

@@ -43,15 +43,20 @@ void PlayerBehavior::SyncCrowd() {
     GrowCrowd(m);
   else if (m >= 2)
     ShrinkCrowd(n, m);
-  // The share of the level's balls kept. A level whose gates reach fewer than 2 balls would
-  // divide by nothing: its share is measured against 1. No balls at all (a shape wall halves
-  // one to none) keep nothing, never less.
-  const int reachable = activeLevel ? activeLevel->maxPossibleBalls : 2;
-  player.forceMult =
-      n == 1 ? kSingleBallShare
-             : std::max(0.0f, static_cast<float>(n - 1) /
-                                  static_cast<float>(std::max(reachable - 1, 1)));
+  player.forceMult = n == 1 ? kSingleBallShare : KeptShare(n);
   lastAmountOfBombs = player.playerBalls;
+}
+
+float PlayerBehavior::KeptShare(std::int32_t balls) const {
+  // In 64 bits: a count written from outside may be anything, and n - 1 of the lowest int is
+  // past the range. A level whose gates reach fewer than 2 balls would divide by nothing, so its
+  // share is measured against 1. No balls at all (a shape wall halves one to none, or a count
+  // below 0 written from outside) keep nothing, never less.
+  const std::int64_t kept = balls;
+  const std::int64_t reachable = activeLevel ? activeLevel->maxPossibleBalls : 2;
+  return std::max(
+      0.0f, static_cast<float>(static_cast<double>(kept - 1) /
+                               static_cast<double>(std::max<std::int64_t>(reachable - 1, 1))));
 }
 
 void PlayerBehavior::GrowCrowd(int from) {

@@ -66,11 +66,8 @@ void PlayerBehavior::Detonate() {
   data.EffectData().acBigSodaExplode = true;
   platform::haptics().impact(platform::HapticImpact::Heavy);
   PlayerData& player = data.PlayerData();
-  // One ball keeps nothing, and no balls (after a shape wall) no less; the crowd's denominator,
-  // so a level that reaches fewer than 2 balls does not divide by nothing.
-  const int reachable = activeLevel ? activeLevel->maxPossibleBalls : 2;
-  player.forceMult = std::max(0.0f, static_cast<float>(player.playerBalls - 1) /
-                                        static_cast<float>(std::max(reachable - 1, 1)));
+  // One ball keeps nothing here, and no balls no less: no single ball's share, as the crowd has.
+  player.forceMult = KeptShare(player.playerBalls);
   if (fizz) fizz->FireFizz(player.forceMult);
   // The blast is sized by the same share.
   if (destroyEffect) destroyEffect->Explode();

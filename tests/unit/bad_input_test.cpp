@@ -316,6 +316,29 @@ std::vector<BadInput> cases() {
       {"DriverSetsAGlideOfNoSpeed", nullptr,
        "set \"Mint Droppers/Right Dispenser.PellixBehavior.playerMoveSpeed\" 0\n", 2,
        "must be above 0, got 0"},
+      // Below 0 keeps nothing, as no balls do: never (n - 1) past the range, wrapping to a share
+      // of millions.
+      {"CrowdCountAtTheLowestInteger", nullptr,
+       "until MainMenu max 1200\nset PlayerData.playerBalls -2147483648\nframes 2\n"
+       "expect PlayerData.forceMult 0\n",
+       0, ""},
+      {"DetonationOfTheLowestCount", nullptr,
+       "until MainMenu max 1200\nset PlayerData.playerBalls -2147483648\n"
+       "set GameStateData.currentState Detonate\nframes 2\n"
+       "expect PlayerData.forceMult 0\n",
+       0, ""},
+      // A cutter past any road cuts nothing: no piece of infinite size, and the menu still opens.
+      {"CutterScaledPastTheFloatRange",
+       [](GameRun& run) {
+         std::string level =
+             fizzrun_test::readBytes((run.content() / "templates/Level01.json").string());
+         const std::string scale = "\"scale\": [1.6, 1.2, 1.6]";
+         ASSERT_NE(level.find(scale), std::string::npos);
+         run.writeContent("templates/Level01.json", level.replace(level.find(scale), scale.size(),
+                                                                  "\"scale\": [3e38, 3e38, 3e38]"));
+       },
+       "until MainMenu max 1200\n", 0,
+       "CutterBehavior: the cutter \"Level 1/Fall Obstacle/Cutter\" cuts nothing: "},
       // The level number shows the counter plus one, which must not overflow on the way.
       {"ShownCounterAtTheIntegerLimit", nullptr,
        "set LevelData.continousLevel 2147483647\nreload\nframes 1\n"
