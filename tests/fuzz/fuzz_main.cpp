@@ -1,7 +1,9 @@
 // Runs the game on fuzzed input and counts what became of each run.
 //
-//   fizzrun_fuzz --kind content|stored|script --cases N [--seed S] [--jobs J] [--timeout SECONDS]
-//                --game GAME --content DIR --work DIR
+//   fizzrun_fuzz --kind content|stored|script|authoring --cases N [--seed S] [--jobs J]
+//                [--timeout SECONDS] --game GAME [--author AUTHOR] --content DIR --work DIR
+//
+// The authoring kind runs AUTHOR (fizzrun-author) instead of the game.
 //
 // Case i is made from seed S + i alone, so `--seed S+i --cases 1` makes it again. The folder of
 // every case that crashed, hung, tripped a sanitizer or failed without an error line is kept
@@ -35,7 +37,7 @@ struct Settings {
   std::uint64_t seed = 1;
   int jobs = 1;
   double timeout = 60.0;
-  std::string game, content, work;
+  std::string game, author, content, work;
 };
 
 bool parse(int argc, char** argv, Settings& s) {
@@ -54,6 +56,8 @@ bool parse(int argc, char** argv, Settings& s) {
       s.timeout = std::atof(value);
     else if (option == "--game")
       s.game = value;
+    else if (option == "--author")
+      s.author = value;
     else if (option == "--content")
       s.content = value;
     else if (option == "--work")
@@ -61,7 +65,9 @@ bool parse(int argc, char** argv, Settings& s) {
     else
       return false;
   }
-  return argc % 2 == 1 && (s.kind == "content" || s.kind == "stored" || s.kind == "script") &&
+  return argc % 2 == 1 &&
+         (s.kind == "content" || s.kind == "stored" || s.kind == "script" ||
+          (s.kind == "authoring" && !s.author.empty())) &&
          s.cases > 0 && !s.game.empty() && !s.content.empty() && !s.work.empty();
 }
 
@@ -69,9 +75,12 @@ void writeText(const fs::path& path, const std::string& text) {
   std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
 }
 
-// A short play that loads the stored blocks, wins a level, saves them all and loads them again.
+// A short play that loads the stored blocks, spends on skins, wins a level, saves them all and
+// loads them again.
 constexpr const char* kStoredScript =
-    "frames 3\ncall Player PlayerBehavior.NextLevel\ncall DataManager DataManager.SaveAllData\n"
+    "frames 3\ncall GameStateManager GameStateManager.UnlockMintSkin\n"
+    "call GameStateManager GameStateManager.UnlockColaProgressSkin\n"
+    "call Player PlayerBehavior.NextLevel\ncall DataManager DataManager.SaveAllData\n"
     "reload\nframes 2\ndump\n";
 
 // Makes case `seed` in `folder` and plays it.
@@ -80,6 +89,16 @@ fizzrun_fuzz::GameRunResult runCase(const Settings& s, std::uint64_t seed, const
   fs::create_directories(folder / "save");
   std::vector<std::string> argv = {s.game, "--headless", "--save-dir", (folder / "save").string()};
   std::string content = s.content;
+  if (s.kind == "authoring") {
+    fs::copy(s.content, folder / "content", fs::copy_options::recursive);
+    const fizzrun_fuzz::AuthoringCase made =
+        fizzrun_fuzz::mutateAuthoringFolder(folder / "content", random);
+    writeText(folder / "mutated.txt", made.what + "\n");
+    std::vector<std::string> command = {s.author};
+    command.insert(command.end(), made.arguments.begin(), made.arguments.end());
+    return fizzrun_fuzz::runGame(command, (folder / "stderr.txt").string(), s.timeout,
+                                 fizzrun_fuzz::Program::Author);
+  }
   if (s.kind == "content") {
     fs::copy(s.content, folder / "content", fs::copy_options::recursive);
     content = (folder / "content").string();
@@ -118,8 +137,9 @@ int main(int argc, char** argv) {
   Settings s;
   if (!parse(argc, argv, s)) {
     std::fprintf(stderr,
-                 "usage: fizzrun_fuzz --kind content|stored|script --cases N [--seed S] "
-                 "[--jobs J] [--timeout SECONDS] --game GAME --content DIR --work DIR\n");
+                 "usage: fizzrun_fuzz --kind content|stored|script|authoring --cases N "
+                 "[--seed S] [--jobs J] [--timeout SECONDS] --game GAME [--author AUTHOR] "
+                 "--content DIR --work DIR\n");
     return 2;
   }
   fs::create_directories(s.work);

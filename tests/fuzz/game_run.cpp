@@ -47,18 +47,20 @@ bool sanitizerSpoke(const std::string& text) {
   return false;
 }
 
-int errorLines(const std::string& text) {
+int errorLines(const std::string& text, Program program) {
   std::istringstream in(text);
   int count = 0;
-  for (std::string line; std::getline(in, line);)
-    if (line.starts_with("error: ")) ++count;
+  for (std::string line; std::getline(in, line);) {
+    if (program == Program::Author && line.starts_with("usage:")) break;
+    if (program == Program::Author ? !line.empty() : line.starts_with("error: ")) ++count;
+  }
   return count;
 }
 
 }  // namespace
 
 GameRunResult runGame(const std::vector<std::string>& argv, const std::string& stderrFile,
-                      double timeoutSeconds) {
+                      double timeoutSeconds, Program program) {
   std::vector<char*> args;
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
@@ -66,8 +68,8 @@ GameRunResult runGame(const std::vector<std::string>& argv, const std::string& s
   const pid_t pid = ::fork();
   if (pid == 0) {
     // Only calls that are safe between fork and exec in a threaded process.
-    const int out = ::open("/dev/null", O_WRONLY);
     const int err = ::open(stderrFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int out = program == Program::Author ? err : ::open("/dev/null", O_WRONLY);
     if (out < 0 || err < 0) ::_exit(127);
     ::dup2(out, STDOUT_FILENO);
     ::dup2(err, STDERR_FILENO);
@@ -90,13 +92,15 @@ GameRunResult runGame(const std::vector<std::string>& argv, const std::string& s
   }
   std::ifstream in(stderrFile, std::ios::binary);
   result.stderrText.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  const int errors = errorLines(result.stderrText);
+  const int errors = errorLines(result.stderrText, program);
   if (hung)
     result.verdict = Verdict::Hang;
   else if (sanitizerSpoke(result.stderrText))
     result.verdict = Verdict::Sanitizer;
   else if (!WIFEXITED(status) || WEXITSTATUS(status) > 2)
     result.verdict = Verdict::Crash;
+  else if (program == Program::Author && WEXITSTATUS(status) == 0)
+    result.verdict = Verdict::Clean;
   else if (errors == 1)
     result.verdict = Verdict::OneLineError;
   else if (errors > 1)

@@ -6,7 +6,7 @@
 namespace fizzrun_fuzz {
 
 enum class Verdict {
-  Clean,              // exit 0, no error line
+  Clean,              // exit 0 (the game: with no error line)
   OneLineError,       // exit 0, 1 or 2 with exactly one error line
   SeveralErrorLines,  // several error lines (several stored texts can each be bad)
   Unexplained,        // exit 1 or 2 without saying why
@@ -25,9 +25,14 @@ struct GameRunResult {
   std::string stderrText;
 };
 
-// Runs `argv` (argv[0] the game) with standard output thrown away and standard error kept in
-// `stderrFile`, killing it after `timeoutSeconds`.
+// Who is run, and so what counts as an error line: the game's start with "error: "; an authoring
+// command's are every line it prints (standard output too, where `layout --check` reports a
+// stale count) up to the usage text that may follow a bad command line.
+enum class Program { Game, Author };
+
+// Runs `argv` (argv[0] the program) with standard output thrown away (the game's) or kept with
+// standard error (an authoring command's) in `stderrFile`, killing it after `timeoutSeconds`.
 GameRunResult runGame(const std::vector<std::string>& argv, const std::string& stderrFile,
-                      double timeoutSeconds);
+                      double timeoutSeconds, Program program = Program::Game);
 
 }  // namespace fizzrun_fuzz

@@ -1,5 +1,7 @@
 #include "mutators.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <array>
 #include <fstream>
@@ -138,6 +140,62 @@ void mutateValue(Json& document, Random& random, std::vector<std::string>& raws)
   }
 }
 
+// The members the run and the authoring commands count, divide and loop by, and the numbers at
+// their limits: a level's count, a gate's panels, spacings, speeds, prices, a cutter's scale.
+constexpr std::array<const char*, 24> kCountedMembers = {"maxPossibleBalls",
+                                                         "leftPanelNumber",
+                                                         "rightPanelNumber",
+                                                         "spacingAmount",
+                                                         "scale",
+                                                         "position",
+                                                         "speed",
+                                                         "jumpSpeed",
+                                                         "timeResumeSpeed",
+                                                         "pellixRotSpeed",
+                                                         "pellixRotSpeedInitDeploy",
+                                                         "playerMoveSpeed",
+                                                         "camLerpSpeed",
+                                                         "camFizzLerpSpeed",
+                                                         "bopSpeed",
+                                                         "damageInterval",
+                                                         "damageAmount",
+                                                         "diamondUnlockPrice",
+                                                         "Cost",
+                                                         "headPushSpeed",
+                                                         "duration",
+                                                         "leftPanelMode",
+                                                         "rightPanelMode",
+                                                         "size"};
+constexpr std::array<const char*, 14> kLimitNumbers = {"0",
+                                                       "-1",
+                                                       "-2147483648",
+                                                       "2147483647",
+                                                       "3e38",
+                                                       "-3e38",
+                                                       "1e38",
+                                                       "3.4028235e38",
+                                                       "1e-45",
+                                                       "[3e38, 3e38, 3e38]",
+                                                       "[1e38, 0, -1e38]",
+                                                       "[]",
+                                                       "[-1]",
+                                                       "\"Add\""};
+
+// One counted member of the document set to a number at a limit; false when it has none.
+bool breakCountedMember(Json& document, Random& random, std::vector<std::string>& raws) {
+  std::vector<Json*> found;
+  std::vector<Place> places;
+  collect(document, nullptr, places);
+  for (const Place& place : places)
+    if (place.value->is_object())
+      for (const char* key : kCountedMembers)
+        if (const auto it = place.value->find(key); it != place.value->end()) found.push_back(&*it);
+  if (found.empty()) return false;
+  *found[pick(random, found.size())] = "\x01raw" + std::to_string(raws.size());
+  raws.push_back(pickFrom(random, kLimitNumbers));
+  return true;
+}
+
 std::string withRawValues(const Json& document, const std::vector<std::string>& raws) {
   std::string text = document.dump(2);
   for (std::size_t i = raws.size(); i-- > 0;) {
@@ -214,7 +272,9 @@ std::string mutateJsonText(const std::string& text, Random& random) {
   Json& document = *readable;
   std::vector<std::string> raws;
   const std::size_t changes = 1 + pick(random, 3);
-  for (std::size_t n = 0; n < changes; ++n) mutateValue(document, random, raws);
+  for (std::size_t n = 0; n < changes; ++n)
+    if (!chance(random, 0.4) || !breakCountedMember(document, random, raws))
+      mutateValue(document, random, raws);
   std::string out = withRawValues(document, raws);
   return chance(random, 0.15) ? mutateBytes(std::move(out), random) : out;
 }
@@ -228,10 +288,15 @@ std::string mutateContentFolder(const fs::path& folder, Random& random) {
   std::string what;
   const std::size_t count = chance(random, 0.2) ? 2 : 1;
   for (std::size_t n = 0; n < count; ++n) {
-    // project.json and the scene are where most of the content is: they are picked more often.
+    // project.json, the scene, the levels and the gate are where most of the content is: they
+    // are picked more often.
     fs::path file = files[pick(random, files.size())];
     if (chance(random, 0.3))
       file = folder / (chance(random, 0.5) ? "project.json" : "scenes/game.json");
+    else if (chance(random, 0.4))
+      file = folder / "templates" /
+             (chance(random, 0.25) ? std::string("Gate.json")
+                                   : "Level0" + std::to_string(1 + pick(random, 8)) + ".json");
     const std::string text = readFile(file);
     const bool json = file.extension() == ".json";
     const std::string broken = json ? mutateJsonText(text, random) : mutateBytes(text, random);
@@ -241,11 +306,33 @@ std::string mutateContentFolder(const fs::path& folder, Random& random) {
   return what;
 }
 
+// A record's member (a count, a skin, a balance) set to a number at a limit.
+std::string withLimitMember(const std::string& text, Random& random) {
+  static const std::array<const char*, 14> kMembers = {
+      "enabledMint",      "enabledCola", "current_diamonds",
+      "progress_diamond", "MintLvl",     "DiamondLvl",
+      "MintCost",         "DiamondCost", "currentSkinMintIndex",
+      "currentColaIndex", "playerBalls", "currentLevel",
+      "continousLevel",   "maxLevel"};
+  static const std::array<const char*, 12> kValues = {"0",          "-1",          "12",   "10",
+                                                      "2147483647", "-2147483648", "1e39", "-3e38",
+                                                      "3e38",       "null",        "[]",   "9"};
+  Json record = Json::parse(text);
+  std::vector<std::string> raws{pickFrom(random, kValues)};
+  record[pickFrom(random, kMembers)] = "\x01raw0";
+  return withRawValues(record, raws);
+}
+
 std::vector<std::pair<std::string, std::string>> mutateStoredTexts(Random& random) {
   std::vector<std::pair<std::string, std::string>> texts = playedRecords();
   const std::size_t broken = 1 + pick(random, 3);
   for (std::size_t n = 0; n < broken; ++n) {
     std::string& text = texts[pick(random, texts.size())].second;
+    // A text broken before may no longer be a record.
+    if (chance(random, 0.3) && platform::Json::accept(text)) {
+      text = withLimitMember(text, random);
+      continue;
+    }
     switch (pick(random, 8)) {
       case 0:
         text = mutateBytes(text, random);
@@ -269,7 +356,11 @@ std::string mutateScript(Random& random) {
   static const std::array<const char*, 11> kStates = {
       "None",     "MainMenu", "Skins",    "Gameplay", "Jump",      "Wait",
       "Detonate", "PreDet",   "GameOver", "Restart",  "LevelClear"};
-  static const std::array<const char*, 14> kFields = {"LevelData.continousLevel",
+  static const std::array<const char*, 18> kFields = {"LevelData.continousLevel",
+                                                      "CoinData.progress_diamond",
+                                                      "CoinData.enabledMint",
+                                                      "PlayerData.forceMult",
+                                                      "\"Level 1.LevelBehvaior.maxPossibleBalls\"",
                                                       "LevelData.currentLevel",
                                                       "CoinData.current_diamonds",
                                                       "CoinData.unlockedMints",
@@ -295,7 +386,7 @@ std::string mutateScript(Random& random) {
                                                        "Nothing",
                                                        "\"\"",
                                                        "\"Cola Bottle\""};
-  static const std::array<const char*, 9> kCalls = {
+  static const std::array<const char*, 15> kCalls = {
       "DataManager DataManager.SaveAllData",
       "DataManager DataManager.LoadAllData",
       "SDKManager SDKManager.WinEvent 1",
@@ -304,12 +395,24 @@ std::string mutateScript(Random& random) {
       "Player PlayerBehavior.Fell",
       "Player Nothing.Here",
       "Player PlayerBehavior.NextLevel",
-      "DataManager DataManager.SaveAllData extra"};
+      "DataManager DataManager.SaveAllData extra",
+      "GameStateManager GameStateManager.UnlockMintSkin",
+      "GameStateManager GameStateManager.UnlockColaProgressSkin",
+      "GameStateManager GameStateManager.SetDefaults",
+      "\"Level 1\" LevelBehvaior.LayoutTheLevel",
+      "GameStateManager GameStateManager.playGame",
+      "Player PlayerBehavior.NextLevel"};
+  // The skin and balance setters, with a number at a limit.
+  static const std::array<const char*, 4> kNumberCalls = {
+      "GameStateManager GameStateManager.SetMintVariant ",
+      "GameStateManager GameStateManager.SetColaVariant ",
+      "GameStateManager GameStateManager.SetDiamonds ",
+      "GameStateManager GameStateManager.SetProgressDiamonds "};
   // Numbers at and past every limit; frame-running commands take only the short ones.
-  static const std::array<const char*, 22> kNumbers = {
-      "0",   "1",    "-1",   "0.5",        "1e309",      "-1e309",      "1e39",  "3e38",
-      "nan", "inf",  "-inf", "2147483647", "2147483648", "-2147483649", "1e-30", "x",
-      "",    "0x10", "+1",   "1,2,3",      "true",       "\"\xff\""};
+  static const std::array<const char*, 25> kNumbers = {
+      "0",   "1",     "-1",         "0.5",        "1e309",       "-1e309", "1e39", "3e38", "nan",
+      "inf", "-inf",  "2147483647", "2147483648", "-2147483649", "1e-30",  "x",    "",     "0x10",
+      "+1",  "1,2,3", "true",       "\"\xff\"",   "-2147483648", "12",     "9"};
   static const std::array<const char*, 12> kFrameCounts = {
       "0", "1", "2", "5", "30", "-1", "x", "nan", "2147483648", "1e3", "", "1.5"};
   static const std::array<const char*, 12> kSeconds = {"0",   "0.1",   "0.5",  "1", "-1", "nan",
@@ -332,6 +435,10 @@ std::string mutateScript(Random& random) {
         line = "seconds " + std::string(pickFrom(random, kSeconds));
         break;
       case 3:
+        if (chance(random, 0.3)) {  // straight to a state of the finale, or any other
+          line = "set GameStateData.currentState " + std::string(pickFrom(random, kStates));
+          break;
+        }
         line = "set Time.timeScale " +
                std::string(
                    pickFrom(random, std::array<const char*, 10>{"0", "0.5", "1", "2", "100", "-1",
@@ -354,7 +461,9 @@ std::string mutateScript(Random& random) {
         line = "click " + std::string(pickFrom(random, kObjects));
         break;
       case 9:
-        line = "call " + std::string(pickFrom(random, kCalls));
+        line = chance(random, 0.5)
+                   ? "call " + std::string(pickFrom(random, kCalls))
+                   : "call " + std::string(pickFrom(random, kNumberCalls)) + number();
         break;
       case 10:
         line = "inspect " + std::string(pickFrom(random, kObjects));
@@ -386,6 +495,148 @@ std::string mutateScript(Random& random) {
     script += line + (chance(random, 0.05) ? "\r\n" : "\n");
   }
   return script;
+}
+
+}  // namespace fizzrun_fuzz
+
+namespace fizzrun_fuzz {
+namespace {
+
+// A file of the folder that a command reads: a level, the gate, the scene, the project.
+fs::path fileACommandReads(const fs::path& folder, Random& random) {
+  switch (pick(random, 4)) {
+    case 0:
+      return folder / "scenes/game.json";
+    case 1:
+      return folder / "project.json";
+    case 2:
+      return folder / "templates/Gate.json";
+    default:
+      return folder / "templates" / ("Level0" + std::to_string(1 + pick(random, 8)) + ".json");
+  }
+}
+
+// A compact template of `count` children: small as written, more than twice that laid out.
+std::string compactTemplate(std::size_t count) {
+  std::string text = R"({"objects":[{"name":"Prop","children":[)";
+  for (std::size_t i = 0; i < count; ++i) text += i ? R"(,{"name":"a"})" : R"({"name":"a"})";
+  return text + "]}]}";
+}
+
+// A slot container whose children are anything but slots.
+std::string brokenSlots(Random& random) {
+  static const std::array<const char*, 8> kChildren = {
+      R"([1, "two", null])",
+      R"([{"name": "a", "id": 7}])",
+      R"([])",
+      R"({"a": 1})",
+      R"([{"name": "a"}, [[[]]]])",
+      R"("slots")",
+      R"([{"id": null}])",
+      R"([{"name": "a", "transform": {"position": [1e39, 0, 0]}}])"};
+  return std::string(R"({"objects": [{"id": "player", "name": "Player",
+    "components": [{"type": "PlayerBehavior"}],
+    "children": [{"id": "box", "name": "Slots",
+      "components": [{"type": "slotgenertator", "player": )") +
+         (chance(random, 0.8) ? "\"player\"" : "5") +
+         "}], \"children\": " + pickFrom(random, kChildren) + "}]}]}";
+}
+
+// The folder's damage; returns what it did.
+std::string damageFolder(const fs::path& folder, Random& random) {
+  fs::path file = fileACommandReads(folder, random);
+  const std::string name = fs::relative(file, folder).string();
+  std::error_code ec;
+  switch (pick(random, 7)) {
+    case 0:
+    case 1:
+      return "broken " + mutateContentFolder(folder, random);
+    case 2: {  // huge: sparse, so it costs no room and reading it whole would cost 600 MB
+      if (chance(random, 0.5)) file = folder / "templates/Huge.json";
+      std::ofstream(file, std::ios::binary | std::ios::trunc) << "{\"objects\": [";
+      fs::resize_file(
+          file,
+          pickFrom(random, std::array<std::uintmax_t, 3>{(16u << 20) + 1, 600u << 20, 4ull << 30}),
+          ec);
+      return "huge " + name;
+    }
+    case 3:  // endless
+      fs::remove(file, ec);
+      fs::create_symlink(chance(random, 0.5) ? "/dev/zero" : "/dev/urandom", file, ec);
+      return "endless " + name;
+    case 4:  // not a regular file
+      if (chance(random, 0.5)) {
+        fs::remove(file, ec);
+        ::mkfifo(file.c_str(), 0644);
+        return "fifo " + name;
+      }
+      fs::create_directories(folder / "templates/Folder.json", ec);
+      return "folder templates/Folder.json";
+    case 5:  // looping
+      if (chance(random, 0.5)) {
+        fs::remove(file, ec);
+        fs::create_symlink(file.filename(), file, ec);
+        return "self link " + name;
+      }
+      fs::create_directory_symlink("..", folder / "templates/up", ec);
+      fs::create_symlink("loop.json", folder / "templates/loop.json", ec);
+      return "looping links in templates";
+    default:  // compact past what the game reads, once laid out
+      std::ofstream(folder / "templates/Prop.json", std::ios::binary | std::ios::trunc)
+          << compactTemplate(pickFrom(random, std::array<std::size_t, 2>{1000, 600'000}));
+      return "compact templates/Prop.json";
+  }
+}
+
+}  // namespace
+
+AuthoringCase mutateAuthoringFolder(const fs::path& folder, Random& random) {
+  AuthoringCase made;
+  made.what = damageFolder(folder, random);
+  const std::string content = folder.string();
+  const std::string level = "Level0" + std::to_string(1 + pick(random, 8));
+  switch (pick(random, 9)) {
+    case 0:
+      made.arguments = {"check", "--content", content};
+      break;
+    case 1:
+      made.arguments = {"format", "--content", content};
+      break;
+    case 2:
+      made.arguments = {"layout", level, "--content", content};
+      break;
+    case 3:
+      made.arguments = {"layout", "--check", "--content", content};
+      break;
+    case 4: {
+      const fs::path slots = folder / "slots.json";
+      std::ofstream(slots, std::ios::binary | std::ios::trunc) << brokenSlots(random);
+      made.arguments = {"slots", slots.string()};
+      made.what += ", broken slots";
+      break;
+    }
+    case 5:
+      made.arguments = {"slots", chance(random, 0.5) ? fileACommandReads(folder, random).string()
+                                                     : std::string("/dev/zero")};
+      break;
+    case 6:  // synthesising writes every clip: now and then
+      made.arguments = chance(random, 0.2)
+                           ? std::vector<std::string>{"synth-clips", "--content", content}
+                           : std::vector<std::string>{"check", "--content", content};
+      break;
+    case 7:  // a command line nobody meant
+      made.arguments = {pickFrom(
+          random,
+          std::array<std::string, 4>{std::string(100'000, 'x'), "layout", "slots", "--content"})};
+      if (chance(random, 0.5)) made.arguments.push_back(std::string(50'000, 'y'));
+      break;
+    default:
+      made.arguments = {pickFrom(random, std::array<const char*, 5>{"check", "format", "slots",
+                                                                    "layout", "synth-clips"}),
+                        "--help"};
+      break;
+  }
+  return made;
 }
 
 }  // namespace fizzrun_fuzz

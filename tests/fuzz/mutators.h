@@ -20,11 +20,24 @@ std::string mutateJsonText(const std::string& text, Random& random);
 // Any file's bytes with a few of them changed, cut short, or with large sizes written in.
 std::string mutateBytes(std::string bytes, Random& random);
 
-// Breaks one or two files of a copy of the game's content folder; returns what it did.
+// Breaks one or two files of a copy of the game's content folder; returns what it did. Level
+// templates, the gate and the scene are picked most, and their counts, panel numbers, skins and
+// cutters' transforms often get the numbers at every limit.
 std::string mutateContentFolder(const std::filesystem::path& folder, Random& random);
 
+// An authoring command on a copy of the content folder made broken (a file as above), huge (a
+// sparse file of hundreds of megabytes, a compact template past 16 MB once laid out), endless (a
+// link to a device), non-regular (a FIFO, a folder named like a file) or looping (links back on
+// themselves): `arguments` follow the program's name, CONTENT standing for the folder.
+struct AuthoringCase {
+  std::vector<std::string> arguments;
+  std::string what;
+};
+AuthoringCase mutateAuthoringFolder(const std::filesystem::path& folder, Random& random);
+
 // Stored texts by key, as the progress store would hold them: the loaded blocks' real records
-// with some of them broken, or replaced with texts no save writes.
+// with some of them broken, or replaced with texts no save writes, or with counts, skins and
+// balances at and past every limit.
 std::vector<std::pair<std::string, std::string>> mutateStoredTexts(Random& random);
 
 // A script of a few lines: real commands with words from the game's own names and numbers at
