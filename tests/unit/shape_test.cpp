@@ -210,6 +210,23 @@ TEST_F(ShapeTest, AWallHalvesOnAMismatchOnceWhateverOfThePlayerReachesIt) {
   }
 }
 
+TEST_F(ShapeTest, NoBallsLeftAfterAWallFireTheFizzWithNoPowerAtTheDetonation) {
+  data.GameStateData().currentState = GameState::Gameplay;
+  data.PlayerData().speed = 0.0f;
+  game.loop().scene().find(gateAtPlayer().name() + "/Left Side")->setTag("Circle");
+  game.frames(1);
+  wallAtPlayer(fizzrun::GameDataTypes::ShapeMode::Triangle);
+  game.frames(2);
+  ASSERT_EQ(balls(), 0);
+  EXPECT_EQ(data.PlayerData().forceMult, 0.0f) << "the crowd's share";
+  // The share at the detonation, (0 - 1) / (max - 1), would be negative.
+  data.PlayerData().forceMult = 0.5f;
+  data.GameStateData().currentState = GameState::Detonate;
+  game.frames(1);
+  EXPECT_EQ(data.GameStateData().currentState, GameState::LevelClear);
+  EXPECT_EQ(data.PlayerData().forceMult, 0.0f);
+}
+
 TEST_F(ShapeTest, AShapeThatArrivesAfterThePassBeganIsStillComparedOnce) {
   balls() = 9;
   game.frames(2);
