@@ -284,6 +284,27 @@ TEST_F(UiTest, AFullAtlasStartsOverWithTheGlyphsOfTheFrame) {
       std::none_of(lines.begin(), lines.end(), [](const log::Line& l) { return l.isError(); }));
 }
 
+// A frame whose own glyphs do not fit even an empty atlas grows it and draws every letter: a
+// phone at three pixels a point fills 1024 pixels with one screen's labels.
+TEST_F(UiTest, AFrameTooLargeForAnEmptyAtlasGrowsIt) {
+  log::takeRecent();
+  std::string error;
+  auto small = Font::load(fizzrun_test::kBoldFont, error, 128);
+  ASSERT_TRUE(small) << error;
+  Object& canvas = screenCanvas();
+  auto& label = element<Text>(canvas, "Label", {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {1000, 400}});
+  label.font = AssetRef<Font>(small.get());
+  label.size = 60;
+  label.text = "ABCDEFGHIJKL";
+  frame();
+  EXPECT_EQ(drawn().vertices.size(), 4u * 12u) << "every letter drawn";
+  EXPECT_GT(small->atlas().width, 128);
+  EXPECT_EQ(small->atlas().width, small->atlas().height);
+  const auto lines = log::takeRecent();
+  EXPECT_TRUE(
+      std::none_of(lines.begin(), lines.end(), [](const log::Line& l) { return l.isError(); }));
+}
+
 // ---- fields -----------------------------------------------------------------------------------
 
 namespace {

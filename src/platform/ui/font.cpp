@@ -181,6 +181,13 @@ void Font::clearAtlas() const {
   ++atlas_.version;
 }
 
+bool Font::growAtlas() const {
+  if (atlas_.width >= kLargestAtlasSize) return false;
+  atlas_.resize(atlas_.width * 2, atlas_.height * 2);
+  clearAtlas();
+  return true;
+}
+
 const Font::AtlasGlyph* Font::atlasGlyph(int glyph, int pixelSize, int outline) const {
   const std::uint64_t key = glyphKey(glyph, pixelSize, outline);
   if (const auto it = glyphs_.find(key); it != glyphs_.end()) return &it->second;

@@ -21,6 +21,9 @@ class Font {
  public:
   static constexpr const char* kAssetKind = "font";
   static constexpr int kDefaultAtlasSize = 1024;
+  // A frame whose glyphs do not fit a fresh atlas doubles it, up to this side (64 MB of RGBA):
+  // large labels at a phone's pixel ratio fill 1024 pixels with one screen's text.
+  static constexpr int kLargestAtlasSize = 4096;
 
   // Reads a font file; null, with the reason in `error`, when it is missing or not a font.
   static std::unique_ptr<Font> load(const std::string& path, std::string& error,
@@ -51,6 +54,8 @@ class Font {
   const Picture& atlas() const { return atlas_; }
   // Forgets every glyph; they are drawn again as they are asked for.
   void clearAtlas() const;
+  // Doubles the atlas (forgetting every glyph); false when it is as large as it may grow.
+  bool growAtlas() const;
 
  private:
   Font() = default;

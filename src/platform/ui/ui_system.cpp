@@ -306,19 +306,25 @@ void UiSystem::routeEvents() {
 const UiDrawList& UiSystem::paint() {
   // The flat lists may hold widgets destroyed since the latest layout.
   if (!treesAreCurrent()) layout();
-  for (int attempt = 0; attempt < 2; ++attempt) {
+  for (bool first = true;; first = false) {
     drawList_.clear();
     UiPainter painter(drawList_);
     for (const WidgetEntry& entry : widgets_)
       if (entry.widget->isPlaced()) entry.widget->draw(painter);
     if (painter.fullAtlases().empty()) break;
-    // A full atlas is emptied and the frame drawn again, making only the glyphs it shows.
-    if (attempt == 0) {
-      for (const Font* font : painter.fullAtlases()) font->clearAtlas();
-    } else if (!warnedFullAtlas_) {
+    // A full atlas is first emptied and the frame drawn again, making only the glyphs it shows;
+    // when even the frame's own glyphs do not fit, the atlas grows.
+    bool redraw = false;
+    for (const Font* font : painter.fullAtlases()) {
+      if (first) font->clearAtlas();
+      redraw = (first || font->growAtlas()) || redraw;
+    }
+    if (redraw) continue;
+    if (!warnedFullAtlas_) {
       log::error("a font's glyph atlas cannot hold this frame's text; some letters are left out");
       warnedFullAtlas_ = true;
     }
+    break;
   }
   return drawList_;
 }
