@@ -62,10 +62,14 @@ float SkinRules::UnlockPrice() { return sharedUnlockPrice ? *sharedUnlockPrice :
 void SkinRules::ShareUnlockPrice(const float* price) { sharedUnlockPrice = price; }
 
 void SkinRules::SetDiamonds(float diamonds) {
+  SetDiamondsUnsaved(diamonds);
+  SavePersistence::SaveDataObject(Data().CoinData());
+}
+
+void SkinRules::SetDiamondsUnsaved(float diamonds) {
   CoinData& coins = Data().CoinData();
   coins.current_diamonds = diamonds;
   GameStateEvents::diamondsChangedEvent().invoke(coins.current_diamonds);
-  SavePersistence::SaveDataObject(coins);
 }
 
 void SkinRules::SetProgressDiamonds(float diamonds) {

@@ -9,6 +9,9 @@ namespace fizzrun {
 
 struct SkinRules {
   static void SetDiamonds(float diamonds);
+  // Sets and announces the balance, leaving CoinData's save to the caller, who saves it in one
+  // batch with what changed beside it (a cleared level's advance and its reward).
+  static void SetDiamondsUnsaved(float diamonds);
   static void SetProgressDiamonds(float diamonds);
   // A number that names no skin (None among them) changes nothing and says so in one line.
   static void SetMintVariant(GameDataTypes::MintVariants mint);

@@ -41,6 +41,7 @@
 #include "run/slotgenertator.h"
 #include "run/true_horizontal_fov.h"
 #include "ui/counter_flight.h"
+#include "ui/level_clear_handler.h"
 #include "ui/level_clear_report.h"
 #include "ui/main_menu_handler.h"
 #include "ui/safe_area_panel.h"
@@ -71,6 +72,7 @@ void registerGameComponents() {
   r.add<GameStateManager>();
   r.add<GoalMultiplierTrigger>();
   r.add<LevelBehvaior>();
+  r.add<LevelClearHandler>();
   r.add<LevelClearReport>();
   r.add<LevelManager>();
   r.add<MainMenuHandler>();

@@ -105,6 +105,12 @@ void PlayerBehavior::SpawnLevel() {
 }
 
 bool PlayerBehavior::NextLevel() {
+  AdvanceLevel();
+  SavePersistence::SaveDataObject(data.LevelData());
+  return true;
+}
+
+void PlayerBehavior::AdvanceLevel() {
   LevelData& level = data.LevelData();
   // The count stops at the stored counters' limit, so it never overflows; a pass of fewer than
   // one level (only a broken store holds one) wraps as a pass of one.
@@ -112,17 +118,14 @@ bool PlayerBehavior::NextLevel() {
   level.currentLevel = level.continousLevel;
   const std::int32_t pass = std::max(level.maxLevel, 1);
   if (level.continousLevel < pass - 1) {
-    SavePersistence::SaveDataObject(level);
     platform::log::debug("Level continousLevel++: " + std::to_string(level.continousLevel) +
                          " currentLevel: " + std::to_string(level.currentLevel));
   } else {
     // After the first pass the layouts cycle, leaving out the first five.
     level.currentLevel =
         static_cast<std::int32_t>((std::int64_t{level.continousLevel} + 1) % pass) + 5;
-    SavePersistence::SaveDataObject(level);
     platform::log::debug("Level +5: " + std::to_string(level.continousLevel));
   }
-  return true;
 }
 
 void PlayerBehavior::onSetUp() {

@@ -89,6 +89,8 @@ class PlayerBehavior : public platform::Component {
 
   // Advances the level counters after a won level and saves them; always true.
   bool NextLevel();
+  // The same advance, unsaved: the screen flow saves it in one batch with the level's reward.
+  void AdvanceLevel();
   void BumpKill();
   void Fell(platform::Vec3 goal);
   void HideSlots();

@@ -1,6 +1,7 @@
 // The screen flow: what each new state shows, and the two delayed panels at the end of a run.
 #include "analytics/sdk_manager.h"
 #include "data/panel_registry.h"
+#include "data/save_persistence.h"
 #include "platform/core/math.h"
 #include "platform/scene/object.h"
 #include "platform/scene/time.h"
@@ -93,9 +94,14 @@ platform::Routine UIManager::delayedLevelClear() {
     for (const platform::ObjectRef& c : confetti)
       if (c) c->setActive(true);
   if (SDKManager::instance) SDKManager::instance->WinEvent(data.LevelData().currentLevel + 1);
-  if (PlayerBehavior::instance) PlayerBehavior::instance->NextLevel();
+  if (PlayerBehavior::instance) PlayerBehavior::instance->AdvanceLevel();
   SetPanel(UIPanel::LevelClear);
+  // The panel's first activation pays the reward (LevelClearHandler).
   ShowPanel(UIPanel::LevelClear);
+  // The clear is one save: the level's advance with its reward, the multiplier the fizz reached
+  // and the clear's progress bonus. Saved apart, a kill between them kept the level and lost
+  // the reward.
+  SavePersistence::SaveDataObjects(data.CoinData(), data.LevelData());
 }
 
 }  // namespace fizzrun
