@@ -9,7 +9,7 @@
 #include "platform/core/log.h"
 #include "platform/scene/object.h"
 #include "platform/services/haptics.h"
-#include "ui/decimal_text.h"
+#include "ui/converter_helper.h"
 
 namespace fizzrun {
 
@@ -52,8 +52,7 @@ std::vector<float> LevelClearHandler::DiamondMultiplierTable() {
   return table;
 }
 
-float LevelClearHandler::RewardOf(float multiplier, float collected,
-                                  std::int32_t goalMultiplier) {
+float LevelClearHandler::RewardOf(float multiplier, float collected, std::int32_t goalMultiplier) {
   const float product = multiplier * collected * static_cast<float>(goalMultiplier);
   return std::floor(product / 3.0f);
 }
@@ -97,7 +96,7 @@ void LevelClearHandler::PayReward() {
   const std::int32_t minimum = MinimumFor(level);
   if (reward > static_cast<float>(minimum)) {
     SkinRules::SetDiamondsUnsaved(coins.current_diamonds + reward);
-    platform::log::debug("LevelClear Not Minimum: " + decimalText(reward) +
+    platform::log::debug("LevelClear Not Minimum: " + ConverterHelper::plainText(reward) +
                          " Level: " + std::to_string(level));
   } else {
     coins.diamondsToAdd = static_cast<float>(minimum);
@@ -105,15 +104,16 @@ void LevelClearHandler::PayReward() {
                          " Level: " + std::to_string(level));
     SkinRules::SetDiamondsUnsaved(coins.current_diamonds + static_cast<float>(minimum));
   }
-  platform::log::debug("diamondCollectedPerLevel: " + decimalText(coins.diamondCollectedPerLevel));
-  platform::log::debug("DiamondMultiplierTotal: " + decimalText(product));
+  platform::log::debug("diamondCollectedPerLevel: " +
+                       ConverterHelper::plainText(coins.diamondCollectedPerLevel));
+  platform::log::debug("DiamondMultiplierTotal: " + ConverterHelper::plainText(product));
   platform::log::debug("GoalMultiplier: " + std::to_string(coins.goalMultiplier));
-  platform::log::debug("ForceMult: " + decimalText(data.PlayerData().forceMult));
-  platform::log::debug("DiamondMultiplier: " + decimalText(multiplier));
+  platform::log::debug("ForceMult: " + ConverterHelper::plainText(data.PlayerData().forceMult));
+  platform::log::debug("DiamondMultiplier: " + ConverterHelper::plainText(multiplier));
 }
 
 void LevelClearHandler::UpdateLogic() {
-  if (_diamondT) _diamondT->text = "+" + decimalText(data.CoinData().diamondsToAdd);
+  if (_diamondT) _diamondT->text = "+" + ConverterHelper::plainText(data.CoinData().diamondsToAdd);
   ResetButtons();
   const platform::ObjectRef& shown =
       data.LevelData().continousLevel % kGiftEvery == 0 ? GiftButton : SkinProgressButton;

@@ -1,6 +1,8 @@
 // The level-clear reward: the tables, the reward paid once per scene with the level's minimum,
 // the label and the one follow-up button, and the clear saved as one batch with the level's
 // advance, which survives a reload.
+#include "ui/level_clear_handler.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
@@ -12,7 +14,6 @@
 #include "data/panel_registry.h"
 #include "game_scene_support.h"
 #include "platform/ui/text.h"
-#include "ui/level_clear_handler.h"
 
 namespace {
 
@@ -39,8 +40,8 @@ TEST(LevelClearHandler, TheTablesClimbAsDesigned) {
                                                  {20, 114}, {28, 170}, {29, 180}, {39, 280},
                                                  {40, 295}, {49, 430}};
   for (const auto& [index, value] : minima) EXPECT_EQ(minimum[index], value) << index;
-  const std::pair<int, float> multipliers[] = {{0, 1.0f}, {9, 10.0f}, {10, 10.5f}, {11, 11.0f},
-                                               {49, 30.0f}};
+  const std::pair<int, float> multipliers[] = {
+      {0, 1.0f}, {9, 10.0f}, {10, 10.5f}, {11, 11.0f}, {49, 30.0f}};
   for (const auto& [index, value] : multipliers) EXPECT_EQ(multiplier[index], value) << index;
 }
 
@@ -78,8 +79,8 @@ TEST(LevelClearHandler, PaysTheRewardOrTheLevelsMinimumOnce) {
     game.data.CoinData().goalMultiplier = c.goal;
     game.data.LevelData().continousLevel = c.levelsCleared;
     fizzrun::PanelRegistry::Show(UIPanel::LevelClear);
-    const std::string what = "level " + std::to_string(c.levelsCleared) + " upgrade " +
-                             std::to_string(c.diamondLvl);
+    const std::string what =
+        "level " + std::to_string(c.levelsCleared) + " upgrade " + std::to_string(c.diamondLvl);
     EXPECT_EQ(game.data.CoinData().diamondsToAdd, c.paid) << what;
     EXPECT_EQ(game.data.CoinData().current_diamonds, 7.0f + c.paid) << what;
     EXPECT_EQ(rewardLabel(game), "+" + std::to_string(static_cast<int>(c.paid))) << what;
