@@ -5,10 +5,7 @@
 #include <string>
 
 #include "data/game_state_events.h"
-#include "data/save_persistence.h"
 #include "data/tags.h"
-#include "platform/core/log.h"
-#include "platform/core/random.h"
 #include "platform/scene/node.h"
 #include "platform/scene/object.h"
 #include "platform/scene/scene.h"
@@ -41,8 +38,7 @@ void PlayerBehavior::describe(platform::Schema<PlayerBehavior>& s) {
   s.setting("bombShow", &PlayerBehavior::bombShow);
   s.setting("colaBottle", &PlayerBehavior::colaBottle);
   s.setting("jumpTargetPos", &PlayerBehavior::jumpTargetPos);
-  s.setting("levels", &PlayerBehavior::levels);
-  s.setting("levelRandFloor", &PlayerBehavior::levelRandFloor);
+  s.part(&PlayerBehavior::levelChoice);
   s.setting("playerSlots", &PlayerBehavior::playerSlots);
   // Without a slot the crowd would search for a free one for ever.
   s.rule("playerSlots", "a player needs at least one slot for its crowd",
@@ -64,7 +60,6 @@ void PlayerBehavior::describe(platform::Schema<PlayerBehavior>& s) {
   s.state("isAutopilotTransitioningOut", &PlayerBehavior::isAutopilotTransitioningOut);
   s.state("storedX", &PlayerBehavior::storedX);
   s.state("lerpAmount", &PlayerBehavior::lerpAmount);
-  s.state("activeLevel", &PlayerBehavior::activeLevel);
   s.state("lastAmountOfBombs", &PlayerBehavior::lastAmountOfBombs);
   s.state("areSlotsHidden", &PlayerBehavior::areSlotsHidden);
   s.operation("NextLevel", &PlayerBehavior::NextLevel);
@@ -76,7 +71,8 @@ void PlayerBehavior::describe(platform::Schema<PlayerBehavior>& s) {
 
 void PlayerBehavior::onCreate() {
   instance = this;
-  SpawnLevel();
+  levelChoice.SpawnLevel(object().scene());
+  const LevelBehvaior* activeLevel = levelChoice.activeLevel.get();
   if (!activeLevel || !activeLevel->playerStart) return;
   // Stand on the level's start line; the camera reads how far that was.
   const Vec3 p = node().position();
@@ -84,49 +80,9 @@ void PlayerBehavior::onCreate() {
   node().setPosition(Vec3(p.x, p.y, p.z - zDiff));
 }
 
-void PlayerBehavior::SpawnLevel() {
-  const LevelData& level = data.LevelData();
-  platform::log::debug("Spawn Level continousLevel: " + std::to_string(level.continousLevel));
-  platform::log::debug("Spawn Level currentLevel: " + std::to_string(level.currentLevel));
-  const int count = static_cast<int>(levels.size());
-  if (count == 0) {
-    platform::log::error("PlayerBehavior: no level layouts to build");
-    return;
-  }
-  // A floor beyond the list would pick a layout that does not exist: it is held inside it.
-  const int floor = std::clamp(levelRandFloor, 1, count);
-  const int index = level.currentLevel >= 0 && level.currentLevel < count
-                        ? level.currentLevel
-                        : platform::rng().range(floor - 1, count);
-  const platform::Template* chosen = levels[static_cast<std::size_t>(index)].get();
-  if (!chosen) return;
-  platform::Object& built = object().scene().instantiate(*chosen, nullptr);
-  activeLevel = built.getComponent<LevelBehvaior>();
-}
+bool PlayerBehavior::NextLevel() { return levelChoice.NextLevel(); }
 
-bool PlayerBehavior::NextLevel() {
-  AdvanceLevel();
-  SavePersistence::SaveDataObject(data.LevelData());
-  return true;
-}
-
-void PlayerBehavior::AdvanceLevel() {
-  LevelData& level = data.LevelData();
-  // The count stops at the stored counters' limit, so it never overflows; a pass of fewer than
-  // one level (only a broken store holds one) wraps as a pass of one.
-  if (level.continousLevel < kStoredCounterMax) level.continousLevel += 1;
-  level.currentLevel = level.continousLevel;
-  const std::int32_t pass = std::max(level.maxLevel, 1);
-  if (level.continousLevel < pass - 1) {
-    platform::log::debug("Level continousLevel++: " + std::to_string(level.continousLevel) +
-                         " currentLevel: " + std::to_string(level.currentLevel));
-  } else {
-    // After the first pass the layouts cycle, leaving out the first five.
-    level.currentLevel =
-        static_cast<std::int32_t>((std::int64_t{level.continousLevel} + 1) % pass) + 5;
-    platform::log::debug("Level +5: " + std::to_string(level.continousLevel));
-  }
-}
+void PlayerBehavior::AdvanceLevel() { levelChoice.AdvanceLevel(); }
 
 void PlayerBehavior::onSetUp() {
   if (progressPip) {
@@ -216,6 +172,7 @@ void PlayerBehavior::LowerBottle() {
 }
 
 void PlayerBehavior::MoveProgressPip() {
+  const LevelBehvaior* activeLevel = levelChoice.activeLevel.get();
   if (!progressPip || !activeLevel || !activeLevel->playerStart) return;
   const float d0 = std::abs(activeLevel->playerStart->position().z - kProgressEndZ);
   const float d = std::abs(node().position().z - kProgressEndZ);

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "data/data.h"
-#include "level/level_behvaior.h"
 #include "platform/content/schema.h"
 #include "platform/content/template.h"
 #include "platform/scene/component.h"
@@ -18,6 +17,7 @@
 #include "run/fizz_behavior.h"
 #include "run/fizz_color_data.h"
 #include "run/follower_behavior.h"
+#include "run/level_choice.h"
 
 namespace fizzrun {
 
@@ -37,8 +37,9 @@ class PlayerBehavior : public platform::Component {
   platform::Ref<platform::Text> bombShow;
   platform::NodeRef colaBottle;
   platform::NodeRef jumpTargetPos;
-  std::vector<platform::AssetRef<platform::Template>> levels;
-  int levelRandFloor = 1;
+  // The layouts and the one built (its settings `levels` and `levelRandFloor`, its state
+  // `activeLevel`), and the level counters' advance.
+  LevelChoice levelChoice;
   // The crowd: its slots (children of one container, ordered by `fizzrun-author slots`), the
   // follower template, and how far above the player a new follower is made.
   std::vector<platform::NodeRef> playerSlots;
@@ -99,7 +100,6 @@ class PlayerBehavior : public platform::Component {
   void ChangeCola(GameDataTypes::ColaVariants cola);
 
  private:
-  void SpawnLevel();
   void RunAndSteer();
   float DragTargetX();
   void LowerBottle();
@@ -138,7 +138,6 @@ class PlayerBehavior : public platform::Component {
   platform::Vec2 progressPipOrigPos{0.0f};
   platform::Vec3 jumpStartPos{0.0f};
   float lerpAmount = 0.0f;
-  platform::Ref<LevelBehvaior> activeLevel;
   // The container's resting scale while a pulse runs, so a pulse started during another one
   // still ends at rest.
   bool ebbing = false;

@@ -53,6 +53,7 @@ float PlayerBehavior::KeptShare(std::int32_t balls) const {
   // share is measured against 1. No balls at all (a shape wall halves one to none, or a count
   // below 0 written from outside) keep nothing, never less.
   const std::int64_t kept = balls;
+  const LevelBehvaior* activeLevel = levelChoice.activeLevel.get();
   const std::int64_t reachable = activeLevel ? activeLevel->maxPossibleBalls : 2;
   return std::max(
       0.0f, static_cast<float>(static_cast<double>(kept - 1) /

@@ -3,8 +3,12 @@
 // `describe(Schema<T>&)`. A component type (a static `describe`) has settings (authored, loaded
 // and written back), public state (shown by inspection) and operations (what controls may call).
 // A plain record, such as a shared data block, has fields (a free `describe` beside it), which
-// its stored text and the headless driver read and write.
+// its stored text and the headless driver read and write. A component may be built from parts:
+// members whose classes derive from ComponentPart and describe their own settings, state and
+// operations, which show on the component under their own flat names (`part`), so content, the
+// driver and controls see one component while the code delegates to small classes.
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <type_traits>
 #include <variant>
@@ -74,15 +78,34 @@ struct ComponentSchema : FieldList<Component> {
   const Operation* operation(std::string_view name) const;
 };
 
+// The base of a component's part (see `Schema::part`).
+struct ComponentPart {};
+
 template <class T>
 class Schema {
-  static constexpr bool kComponent = std::is_base_of_v<Component, T>;
+  static constexpr bool kPart = std::is_base_of_v<ComponentPart, T>;
+  static constexpr bool kComponent = std::is_base_of_v<Component, T> || kPart;
   // What the fields are converted on: any component, or the record itself.
   using Record = std::conditional_t<kComponent, Component, T>;
   using Out = std::conditional_t<kComponent, ComponentSchema, FieldList<T>>;
+  // From what the fields are converted on to the T that holds them: a part is a member, maybe of
+  // a part, of the component.
+  using Reach = std::function<T&(Record&)>;
 
  public:
-  explicit Schema(Out& out) : out_(out) {}
+  explicit Schema(Out& out) requires(!kPart)
+      : out_(out), reach_([](Record& r) -> T& { return static_cast<T&>(r); }) {}
+  Schema(Out& out, Reach reach) requires kPart : out_(out), reach_(std::move(reach)) {}
+
+  // The part's own describe adds its settings, state, rules and operations here, under their own
+  // names, each reached through `member`. A name described twice is refused.
+  template <class P>
+  void part(P T::*member) requires kComponent {
+    static_assert(std::is_base_of_v<ComponentPart, P>, "a part derives from ComponentPart");
+    Schema<P> inner(out_,
+                    [outer = reach_, member](Component& c) -> P& { return outer(c).*member; });
+    P::describe(inner);
+  }
 
   template <class F>
   void setting(std::string name, F T::*member) requires kComponent {
@@ -117,18 +140,21 @@ class Schema {
   // A result is dropped: a control has nowhere to put it.
   template <class R>
   void operation(std::string name, R (T::*method)()) requires kComponent {
+    refuseTwice(name, out_.operation(name) != nullptr);
     out_.operations.push_back(
-        {std::move(name), ArgumentKind::None, {}, [method](Component& c, const Argument&) {
-           (static_cast<T&>(c).*method)();
-         }});
+        {std::move(name),
+         ArgumentKind::None,
+         {},
+         [reach = reach_, method](Component& c, const Argument&) { (reach(c).*method)(); }});
   }
   template <class A>
   void operation(std::string name, void (T::*method)(A)) requires kComponent {
     using Arg = std::remove_cvref_t<A>;
+    refuseTwice(name, out_.operation(name) != nullptr);
     Operation op{std::move(name), kindOf<Arg>(), {}, {}};
     if constexpr (std::is_enum_v<Arg>) op.enumNames = enumNames<Arg>();
-    op.invoke = [method](Component& c, const Argument& a) {
-      T& self = static_cast<T&>(c);
+    op.invoke = [reach = reach_, method](Component& c, const Argument& a) {
+      T& self = reach(c);
       if constexpr (std::is_enum_v<Arg>)
         (self.*method)(static_cast<Arg>(std::get<int>(a)));
       else
@@ -160,26 +186,33 @@ class Schema {
     }
   }
 
+  static void refuseTwice(const std::string& name, bool described) {
+    if (described) throw std::logic_error("\"" + name + "\" is described twice");
+  }
+
   template <class F>
   void add(std::string name, F T::*member, bool authored) {
+    refuseTwice(name, out_.field(name) != nullptr);
     FieldOf<Record> f;
     f.name = std::move(name);
     f.authored = authored;
     f.wholeNumber = std::is_same_v<F, int>;
-    f.read = [member](const Json& j, Record& r, const ReadContext& ctx, std::string& error) {
-      return FieldCodec<F>::read(j, static_cast<T&>(r).*member, ctx, error);
+    f.read = [reach = reach_, member](const Json& j, Record& r, const ReadContext& ctx,
+                                      std::string& error) {
+      return FieldCodec<F>::read(j, reach(r).*member, ctx, error);
     };
     f.check = [](const Json& j, const ReadContext& ctx, std::string& error) {
       F scratch{};
       return FieldCodec<F>::read(j, scratch, ctx, error);
     };
-    f.write = [member](const Record& r) {
-      return FieldCodec<F>::write(static_cast<const T&>(r).*member);
+    // Reaching a field only reads it.
+    f.write = [reach = reach_, member](const Record& r) {
+      return FieldCodec<F>::write(reach(const_cast<Record&>(r)).*member);
     };
     if constexpr (!kComponent) {
       static_assert(Storable<F>, "a record's fields must be of types a stored record can hold");
-      f.store = [member](std::string& out, const Record& r) {
-        FieldCodec<F>::store(out, static_cast<const T&>(r).*member);
+      f.store = [reach = reach_, member](std::string& out, const Record& r) {
+        FieldCodec<F>::store(out, reach(const_cast<Record&>(r)).*member);
       };
     }
     out_.fields.push_back(std::move(f));
@@ -214,6 +247,7 @@ class Schema {
   }
 
   Out& out_;
+  Reach reach_;
 };
 
 // The fields of a plain record, from the `describe(Schema<T>&)` found beside it; built once.
