@@ -89,10 +89,10 @@ TEST(LevelMaps, EachLayoutIndexHasItsMap) {
     EXPECT_EQ(LevelManager::MapIndexFor(c.level), c.map) << "layout " << c.level;
 }
 
-// The game's own scene and its eight layouts.
+// The game's own scene and its 36 layouts.
 struct GameLevelsTest : ::testing::Test {
   std::string builtLevel() const {
-    for (int n = 1; n <= 8; ++n) {
+    for (int n = 1; n <= 36; ++n) {
       const std::string name = "Level " + std::to_string(n);
       if (game.exists(name)) return name;
     }
@@ -118,21 +118,21 @@ TEST_F(GameLevelsTest, AWinBuildsTheNextLayoutAndALossTheSameOne) {
 }
 
 TEST_F(GameLevelsTest, AnIndexBeyondTheListTakesARandomLayoutFromTheFloorAtEachLoad) {
-  // levelRandFloor 3: Level 3 to Level 8.
+  // levelRandFloor 6: Level 6 to Level 36, the layouts the second pass cycles through.
   std::vector<std::string> built;
   for (int load = 0; load < 12; ++load) {
-    game.load(8 + load);
+    game.load(36 + load);
     built.push_back(builtLevel());
   }
-  const std::set<std::string> allowed = {"Level 3", "Level 4", "Level 5",
-                                         "Level 6", "Level 7", "Level 8"};
+  std::set<std::string> allowed;
+  for (int n = 6; n <= 36; ++n) allowed.insert("Level " + std::to_string(n));
   for (const std::string& name : built) EXPECT_TRUE(allowed.count(name)) << name;
   EXPECT_GT(std::set<std::string>(built.begin(), built.end()).size(), 2u);
   // The same seed gives the same layouts.
   game.startLoop();
   platform::rng().seed(11);
   for (int load = 0; load < 12; ++load) {
-    game.load(8 + load);
+    game.load(36 + load);
     EXPECT_EQ(builtLevel(), built[static_cast<std::size_t>(load)]) << "load " << load;
   }
 }
