@@ -104,11 +104,22 @@ void WindowedGame::afterFrame() {
       platform::framePace(t.targetFrameRate, t.vSyncCount, platform::refreshRate());
   const bool shooting = !settings_.screenshot.empty();
 #ifdef __EMSCRIPTEN__
-  // The browser runs frames on its display's refreshes: the pace in whole refreshes.
-  window_->setSwapInterval(static_cast<int>(std::lround(pace.seconds * platform::refreshRate())));
+  // The browser runs frames on its display's refreshes: the pace in whole refreshes, at least
+  // one, so a cap above the display's rate (the 300 behind the loading cover) runs a frame on
+  // every refresh, as fast as the page can.
+  const int refreshes =
+      std::max(1, static_cast<int>(std::lround(pace.seconds * platform::refreshRate())));
+  window_->setSwapInterval(refreshes);
+  const platform::FramePace shown{refreshes, refreshes / std::max(platform::refreshRate(), 1.0f)};
 #else
   window_->setSwapInterval(shooting ? 0 : pace.swapInterval);
+  const platform::FramePace shown = pace;
 #endif
+  if (shown.seconds != shownPace_.seconds || shown.swapInterval != shownPace_.swapInterval) {
+    shownPace_ = shown;
+    platform::log::debug("window: frames capped at " + platform::paceText(shown.seconds) +
+                         ", vsync " + (shown.swapInterval > 0 ? "on" : "off"));
+  }
   const bool shotDue = shooting && !shotTaken_ && t.frameCount >= settings_.atFrame;
   if (platform::input().keyPressedThisFrame("F3")) overlay_.toggle();
   if (!window_->minimised() || shotDue) {
@@ -116,7 +127,8 @@ void WindowedGame::afterFrame() {
     platform::ui().paint();
     // What the last frames took, and what drawing the last one cost.
     overlay_.paint({frameTimes_.recentMeanSeconds(), frameTimes_.recentWorstSeconds(),
-                    renderer_->stats().drawCalls, renderer_->stats().triangles});
+                    renderer_->stats().drawCalls, renderer_->stats().triangles, shown.seconds,
+                    shown.swapInterval > 0});
     draw(size);
     // Read before the swap, which leaves the drawn buffer undefined; written after it.
     std::vector<std::uint8_t> shot;

@@ -66,6 +66,7 @@ class WindowedGame {
   std::unique_ptr<platform::Window> window_;
   std::unique_ptr<platform::Renderer> renderer_;
   platform::FramePacer pacer_;
+  platform::FramePace shownPace_{-1, -1.0};  // the pace last said in the log
   platform::FrameTimes frameTimes_;
   platform::FrameStatsOverlay overlay_;
   double lastShown_ = -1.0;  // seconds since start

@@ -7,6 +7,7 @@
 #include "data/tags.h"
 #include "flow/game_state_manager.h"
 #include "flow/level_manager.h"
+#include "flow/settings_manager.h"
 #include "level/csg_cutter_manager.h"
 #include "level/cutter_behavior.h"
 #include "level/level_behvaior.h"
@@ -90,6 +91,7 @@ void registerGameComponents() {
   r.add<ShapeVerifierBehavior>();
   r.add<ShapeWallBehavior>();
   r.add<SafeAreaPanel>();
+  r.add<SettingsManager>();
   r.add<ShineBehavior>();
   r.add<csLightControl>();
   r.add<slotgenertator>();

@@ -23,6 +23,11 @@ constexpr float kTextShareOfHeight = 1.0f / 55.0f;
 constexpr float kSmallestText = 13.0f;
 }  // namespace
 
+std::string paceText(double paceSeconds) {
+  if (paceSeconds <= 0.0) return "none";
+  return std::to_string(static_cast<long>(std::lround(1.0 / paceSeconds))) + " fps";
+}
+
 FrameStatsOverlay::FrameStatsOverlay() = default;
 FrameStatsOverlay::~FrameStatsOverlay() = default;
 
@@ -41,12 +46,13 @@ void FrameStatsOverlay::paint(const FrameStatsView& stats) {
   if (!visible_) return;
   const ScreenRect safe = safeArea();
   const float size = std::max(kSmallestText, std::round(screenSize().y * kTextShareOfHeight));
-  char text[160];
-  std::snprintf(text, sizeof text, "frame %.1f ms, worst %.1f ms\n%d draw calls, %d triangles",
+  char text[200];
+  std::snprintf(text, sizeof text,
+                "frame %.1f ms, worst %.1f ms\n%d draw calls, %d triangles\ncap %s, vsync %s",
                 stats.frameSeconds * 1000.0, stats.worstFrameSeconds * 1000.0, stats.drawCalls,
-                stats.triangles);
+                stats.triangles, paceText(stats.paceSeconds).c_str(), stats.vSync ? "on" : "off");
   const TextStyle style{size, TextAlign::UpperLeft, false, 1.0f};
-  const Vec2 box{safe.width, size * 3.0f};
+  const Vec2 box{safe.width, size * 4.0f};
   layoutText(*font_, text, style, box, layout_);
   float widest = 0.0f;
   for (const TextLine& line : layout_.lines) widest = std::max(widest, line.width);

@@ -3,6 +3,7 @@
 // take and what drawing them costs, in a small panel at the top left of the safe area. It fills a
 // draw list of its own, which the renderer draws after the interface's.
 #include <memory>
+#include <string>
 
 #include "platform/core/math.h"
 #include "platform/picture/draw_list.h"
@@ -17,7 +18,12 @@ struct FrameStatsView {
   double worstFrameSeconds = 0.0;  // and their worst
   int drawCalls = 0;
   int triangles = 0;
+  double paceSeconds = 0.0;  // the frame pace asked for; 0: as fast as frames go
+  bool vSync = false;        // whether the pace waits for the display
 };
+
+// A frame pace as the statistics show it: "300 fps", or "none" when frames go as fast as they can.
+std::string paceText(double paceSeconds);
 
 class FrameStatsOverlay {
  public:
