@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "content_folder.h"
+#include "flow/test_manager.h"
 #include "game/game_components.h"
 #include "headless_driver.h"
 #include "options.h"
@@ -110,6 +111,7 @@ int play(const fizzrun::Options& options, std::chrono::steady_clock::time_point 
 
   platform::registerPlatformComponents();
   fizzrun::registerGameComponents();
+  fizzrun::TestManager::LaunchInTestMode(options.testMode);
   std::string contentDir = options.contentDir;
   if (contentDir.empty()) {
     std::vector<std::string> tried;

@@ -10,7 +10,7 @@ namespace fizzrun {
 const char* usage() {
   return "usage: fizzrun [--headless] [--seed N] [--frame-time SECONDS] [--save-dir DIR]\n"
          "               [--content DIR] [--script FILE|-] [--frames N] [--log FILE]\n"
-         "               [--verbose] [--summary]\n"
+         "               [--verbose] [--summary] [--test-mode]\n"
          "               [--screen WxH]                       (headless)\n"
          "               [--window WxH] [--safe-area X,Y,W,H]\n"
          "               [--screenshot FILE [--at-frame N]]   (in a window)\n";
@@ -37,6 +37,8 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
       o.verbose = true;
     } else if (arg == "--summary") {
       o.summary = true;
+    } else if (arg == "--test-mode") {
+      o.testMode = true;
     } else if (arg == "--help" || arg == "-h") {
       o.help = true;
     } else if (arg == "--seed") {

@@ -19,6 +19,7 @@ struct Options {
   std::string logFile;     // empty: fizzrun.log in the save directory
   bool verbose = false;    // debug lines on stderr too, not only in the log
   bool summary = false;    // `dump` as one readable line instead of JSON
+  bool testMode = false;   // the developer's test panel shows
   int screenWidth = 1080;  // headless
   int screenHeight = 1920;
   int windowWidth = 540;  // windowed

@@ -8,6 +8,7 @@
 #include "flow/game_state_manager.h"
 #include "flow/level_manager.h"
 #include "flow/settings_manager.h"
+#include "flow/test_manager.h"
 #include "level/csg_cutter_manager.h"
 #include "level/cutter_behavior.h"
 #include "level/level_behvaior.h"
@@ -93,6 +94,7 @@ void registerGameComponents() {
   r.add<SafeAreaPanel>();
   r.add<SettingsManager>();
   r.add<ShineBehavior>();
+  r.add<TestManager>();
   r.add<csLightControl>();
   r.add<slotgenertator>();
   r.add<TrueHorizontalFOV>();

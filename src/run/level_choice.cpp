@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "data/level_counters.h"
 #include "data/save_persistence.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
@@ -46,18 +47,14 @@ bool LevelChoice::NextLevel() {
 
 void LevelChoice::AdvanceLevel() {
   LevelData& level = data.LevelData();
-  // The count stops at the stored counters' limit, so it never overflows; a pass of fewer than
-  // one level (only a broken store holds one) wraps as a pass of one.
-  if (level.continousLevel < kStoredCounterMax) level.continousLevel += 1;
-  level.currentLevel = level.continousLevel;
-  const std::int32_t pass = std::max(level.maxLevel, 1);
-  if (level.continousLevel < pass - 1) {
+  // The count stops at the stored counters' limit, so it never overflows.
+  const std::int32_t cleared =
+      level.continousLevel < kStoredCounterMax ? level.continousLevel + 1 : level.continousLevel;
+  if (!LevelCounters::Place(level, cleared)) {
     platform::log::debug("Level continousLevel++: " + std::to_string(level.continousLevel) +
                          " currentLevel: " + std::to_string(level.currentLevel));
   } else {
     // After the first pass the layouts cycle, leaving out the first five.
-    level.currentLevel =
-        static_cast<std::int32_t>((std::int64_t{level.continousLevel} + 1) % pass) + 5;
     platform::log::debug("Level +5: " + std::to_string(level.continousLevel));
   }
 }
