@@ -11,6 +11,7 @@
 #include "clip_synthesis.h"
 #include "level_layout.h"
 #include "panel_labels.h"
+#include "playtest.h"
 #include "shape_sides.h"
 #include "slot_generation.h"
 #include "game/game_components.h"
@@ -48,6 +49,9 @@ const char* kUsage =
     "           panel, labelled with the panel's name (see panels --help)\n"
     "  shapes   make every shape gate's sides and shape wall's cut-outs follow their settings;\n"
     "           shapes --check fails when one does not (see shapes --help)\n"
+    "  playtest [LEVEL...|--all]\n"
+    "           play levels headless with a bot that steers by drags, one row per level,\n"
+    "           a replay of each and --chart FILE.svg of the curve (see playtest --help)\n"
     "\n"
     "  --content DIR   the content folder (default: content)\n"
     "  --help          show this text\n";
@@ -201,12 +205,19 @@ int run(int argc, char** argv) {
   std::vector<std::string> operands;
   bool help = false;
   bool checkOnly = false;
+  fizzrun::PlaytestOptions playtest;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg == "--help" || arg == "-h") {
       help = true;
     } else if (arg == "--content" && i + 1 < argc) {
       content = argv[++i];
+    } else if (command == "playtest" && arg == "--all") {
+      playtest.levels.clear();
+    } else if (command == "playtest" && (arg == "--chart" || arg == "--replays") && i + 1 < argc) {
+      (arg == "--chart" ? playtest.chart : playtest.replays) = argv[++i];
+    } else if (command == "playtest" && !arg.starts_with("-")) {
+      playtest.levels.emplace_back(arg);
     } else if (arg == "--check" && (command == "layout" || command == "shapes")) {
       checkOnly = true;
     } else if (command.empty() && !arg.starts_with("-")) {
@@ -225,6 +236,7 @@ int run(int argc, char** argv) {
                   : command == "layout" ? fizzrun::kLayoutHelp
                   : command == "panels" ? fizzrun::kPanelsHelp
                   : command == "shapes" ? fizzrun::kShapesHelp
+                  : command == "playtest" ? fizzrun::kPlaytestHelp
                                         : kUsage);
     return 0;
   }
@@ -253,6 +265,10 @@ int run(int argc, char** argv) {
     std::cerr << "fizzrun-author layout: give one TEMPLATE, or --check alone\n"
               << fizzrun::kLayoutHelp;
     return 2;
+  }
+  if (command == "playtest") {
+    playtest.contentDir = content;
+    return fizzrun::playtest(playtest);
   }
   if (command == "shapes")
     return checkOnly ? fizzrun::checkShapes(content) : fizzrun::applyShapes(content);

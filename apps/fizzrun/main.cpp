@@ -1,4 +1,5 @@
 // fizzrun: the game, in a window or headless (the driver for tests, benchmarks and bots).
+#include <algorithm>
 #include <chrono>
 #include <iostream>
 #include <sstream>
@@ -8,6 +9,7 @@
 #include "game/game_components.h"
 #include "headless_driver.h"
 #include "options.h"
+#include "replay.h"
 #include "platform/audio/audio_output.h"
 #include "platform/content/content_error.h"
 #include "platform/content/content_loader.h"
@@ -51,6 +53,8 @@ std::unique_ptr<fizzrun::WindowedGame> openWindow(const fizzrun::Options& option
   settings.screenshot = options.screenshot;
   settings.atFrame = options.atFrame;
   settings.frameTime = options.frameTime;
+  // A recorded run is played again frame by frame: its frames must not depend on the clock.
+  settings.fixedFrameTime = !options.record.empty() || !options.replay.empty();
   settings.started = started;
   std::string why;
   auto windowed = fizzrun::WindowedGame::open(settings, why);
@@ -64,7 +68,23 @@ std::unique_ptr<fizzrun::WindowedGame> openWindow(const fizzrun::Options& option
   return nullptr;
 }
 
-int play(const fizzrun::Options& options, std::chrono::steady_clock::time_point started) {
+// A replay's run keeps to the stored blocks the replay carries: the player's save, log and
+// analytics outbox are not touched (the log goes only where --log says).
+int openReplayStore(const fizzrun::Options& options, fizzrun::Replay& replay) {
+  std::string problem;
+  if (!fizzrun::readReplay(options.replay, replay, problem)) {
+    std::cerr << "fizzrun: the replay " << platform::quotedPrefix(options.replay)
+              << " cannot be played (" << problem << ")\n";
+    return 2;
+  }
+  fizzrun::installStoredBlocks(replay.blocks);
+  platform::log::setVerbose(options.verbose);
+  if (!options.logFile.empty() && !platform::log::openFile(options.logFile))
+    std::cerr << "fizzrun: cannot write the log " << options.logFile << '\n';
+  return 0;
+}
+
+int openSaveStore(const fizzrun::Options& options) {
   const std::string saveDir =
       options.saveDir.empty() ? platform::defaultDataDirectory() : options.saveDir;
   if (!platform::ensureDirectory(saveDir)) {
@@ -82,6 +102,81 @@ int play(const fizzrun::Options& options, std::chrono::steady_clock::time_point 
   const std::string logFile = options.logFile.empty() ? saveDir + "/fizzrun.log" : options.logFile;
   if (!platform::log::openFile(logFile))
     std::cerr << "fizzrun: cannot write the log " << logFile << '\n';
+  return 0;
+}
+
+// The replay's content is this content, or one line says it is not.
+bool sameContent(const fizzrun::Options& options, const std::string& contentDir,
+                 const std::string& hash) {
+  if (options.replay.empty()) return true;
+  std::string problem;
+  const std::string here = fizzrun::contentHash(contentDir, problem);
+  if (here.empty()) {
+    platform::log::error(problem);
+    return false;
+  }
+  if (here == hash) return true;
+  platform::log::error("the replay " + platform::quotedPrefix(options.replay) +
+                       " was recorded on other content (" + hash + "; this content is " + here +
+                       "): it cannot be played here");
+  return false;
+}
+
+// The frames the replay lasted, in the window or headless; then its last dump, and one line
+// when the run ended otherwise than recorded (status 1).
+int playBack(const fizzrun::Options& options, const fizzrun::Replay& replay,
+             platform::FrameLoop& loop, fizzrun::HeadlessDriver& driver,
+             fizzrun::WindowedGame* windowed) {
+  const int frames = std::max(0, replay.frames - loop.time().frameCount);
+  if (windowed)
+    windowed->play(loop, frames);
+  else
+    driver.runFrames(frames);
+  const platform::Json dump = driver.dump();
+  std::cout << fizzrun::jsonLine(dump) << '\n';
+  int status = 0;
+  if (loop.time().frameCount < replay.frames) {
+    platform::log::error("the replay " + platform::quotedPrefix(options.replay) +
+                         " stopped at frame " + std::to_string(loop.time().frameCount) + " of " +
+                         std::to_string(replay.frames));
+    status = 1;
+  } else if (const platform::Json ending = fizzrun::replayEnding(dump); ending != replay.ending) {
+    platform::log::error("the replay " + platform::quotedPrefix(options.replay) +
+                         " ends otherwise than recorded: " + fizzrun::jsonLine(ending) +
+                         ", recorded " + fizzrun::jsonLine(replay.ending));
+    status = 1;
+  }
+  if (!windowed || !windowed->closed()) loop.sendAppQuit();
+  platform::audioOutput().close();
+  platform::haptics().setRumbleBackend(nullptr);
+  return status;
+}
+
+// Writes the run's replay: 0, or 2 with one line when it cannot be written.
+int writeRecording(const fizzrun::Options& options, fizzrun::Replay& replay,
+                   platform::FrameLoop& loop, fizzrun::HeadlessDriver& driver) {
+  replay.frames = loop.time().frameCount;
+  replay.ending = fizzrun::replayEnding(driver.dump());
+  std::string problem;
+  if (fizzrun::writeReplay(options.record, replay, problem)) return 0;
+  platform::log::error("the replay " + platform::quotedPrefix(options.record) + " " + problem);
+  return 2;
+}
+
+int play(fizzrun::Options options, std::chrono::steady_clock::time_point started) {
+  fizzrun::Replay replay;
+  const bool replaying = !options.replay.empty();
+  if (const int status = replaying ? openReplayStore(options, replay) : openSaveStore(options);
+      status != 0)
+    return status;
+  if (replaying) {
+    // The run is the recorded one: its seed, frame time and screen.
+    options.seed = replay.seed;
+    options.frameTime = replay.frameTime;
+    options.screenWidth = options.windowWidth = replay.display.width;
+    options.screenHeight = options.windowHeight = replay.display.height;
+    options.safeArea = replay.display.safeArea;
+  }
 
   std::vector<fizzrun::ScriptLine> script;
   if (!options.script.empty()) {
@@ -124,6 +219,7 @@ int play(const fizzrun::Options& options, std::chrono::steady_clock::time_point 
     }
     contentDir = *found;
   }
+  if (!sameContent(options, contentDir, replay.contentHash)) return 2;
   std::unique_ptr<platform::ContentLoader> content;
   try {
     content = std::make_unique<platform::ContentLoader>(contentDir);
@@ -139,7 +235,23 @@ int play(const fizzrun::Options& options, std::chrono::steady_clock::time_point 
   const bool headless = !windowed;
   // The window tells the display's size, safe area and refresh rate itself.
   if (headless)
-    platform::setDisplay(platform::plainDisplay(options.screenWidth, options.screenHeight));
+    platform::setDisplay(replaying ? replay.display
+                                   : platform::plainDisplay(options.screenWidth,
+                                                            options.screenHeight));
+  const bool recording = !options.record.empty();
+  if (recording) {
+    std::string problem;
+    replay.contentHash = fizzrun::contentHash(contentDir, problem);
+    if (replay.contentHash.empty()) {
+      platform::log::error("cannot record the replay: " + problem);
+      return 2;
+    }
+    replay.seed = options.seed;
+    replay.frameTime = options.frameTime;
+    replay.display = {platform::screenSize().x, platform::screenSize().y, platform::safeArea(),
+                      platform::refreshRate()};
+    replay.blocks = fizzrun::storedBlockTexts();
+  }
   // Headless runs have no sound device and nothing to rumble; their requests are recorded.
   if (headless)
     platform::audioOutput().open(platform::AudioMode::Silent);
@@ -154,6 +266,8 @@ int play(const fizzrun::Options& options, std::chrono::steady_clock::time_point 
   // Trigger volumes step at the start of every frame, in a window or headless.
   platform::physics().install(loop);
   if (windowed) windowed->installEvents(loop);
+  if (recording) fizzrun::recordInput(loop, replay);
+  if (replaying) fizzrun::playInput(loop, replay);
   loop.addBeforeFrame([] { platform::input().beginFrame(); });
   platform::ui().install(loop);
   if (windowed) windowed->installDrawing(loop);
@@ -166,6 +280,7 @@ int play(const fizzrun::Options& options, std::chrono::steady_clock::time_point 
 #ifdef __EMSCRIPTEN__
   fizzrun::exposeToPage(driver);
 #endif
+  if (replaying) return playBack(options, replay, loop, driver, windowed.get());
   int status = driver.run(script);
   // A script that fails, or ends the game with `quit`, is the whole run: the frames after it
   // (--frames, or the player's in a window) come only after a script that ran to its end.
@@ -181,6 +296,7 @@ int play(const fizzrun::Options& options, std::chrono::steady_clock::time_point 
     driver.runFrames(frames);
     if (demo) driver.printDump();
   }
+  if (recording) status = std::max(status, writeRecording(options, replay, loop, driver));
   driver.printEnding();
   // Closing the window has sent it already.
   if (!windowed || !windowed->closed()) loop.sendAppQuit();

@@ -13,7 +13,8 @@ const char* usage() {
          "               [--verbose] [--summary] [--test-mode]\n"
          "               [--screen WxH]                       (headless)\n"
          "               [--window WxH] [--safe-area X,Y,W,H]\n"
-         "               [--screenshot FILE [--at-frame N]]   (in a window)\n";
+         "               [--screenshot FILE [--at-frame N]]   (in a window)\n"
+         "               [--record FILE | --replay FILE]\n";
 }
 
 std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
@@ -83,13 +84,15 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
       if (!v) return std::nullopt;
       if (!platform::parseNumber(*v, o.atFrame) || o.atFrame < 1) return bad(*v);
     } else if (arg == "--save-dir" || arg == "--content" || arg == "--script" || arg == "--log" ||
-               arg == "--screenshot") {
+               arg == "--screenshot" || arg == "--record" || arg == "--replay") {
       const auto v = value();
       if (!v) return std::nullopt;
       std::string& target = arg == "--save-dir"  ? o.saveDir
                             : arg == "--content" ? o.contentDir
                             : arg == "--script"  ? o.script
                             : arg == "--log"     ? o.logFile
+                            : arg == "--record"  ? o.record
+                            : arg == "--replay"  ? o.replay
                                                  : o.screenshot;
       target = std::string(*v);
     } else {
@@ -99,6 +102,10 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
   }
   if (o.headless && !o.screenshot.empty()) {
     error = "--screenshot needs a window; it cannot be taken with --headless";
+    return std::nullopt;
+  }
+  if (!o.replay.empty() && (!o.record.empty() || !o.script.empty())) {
+    error = "--replay plays the input it carries; it takes no --record or --script";
     return std::nullopt;
   }
   return o;

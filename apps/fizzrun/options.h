@@ -27,6 +27,8 @@ struct Options {
   std::optional<platform::ScreenRect> safeArea;  // an emulated notch, in window pixels
   std::string screenshot;                        // a PNG to write, then stop
   int atFrame = 1;                               // the frame the screenshot shows
+  std::string record;                            // a replay to write of this run
+  std::string replay;                            // a replay to play instead of the player
   bool help = false;
 };
 

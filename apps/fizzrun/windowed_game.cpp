@@ -166,12 +166,12 @@ void WindowedGame::afterFrame() {
 }
 
 void WindowedGame::play(platform::FrameLoop& loop, int frames) {
-  const bool shooting = !settings_.screenshot.empty();
-  auto frame = [this, &loop, shooting, last = std::chrono::steady_clock::now()]() mutable {
+  const bool fixed = settings_.fixedFrameTime || !settings_.screenshot.empty();
+  auto frame = [this, &loop, fixed, last = std::chrono::steady_clock::now()]() mutable {
     const auto now = std::chrono::steady_clock::now();
     const float real = std::chrono::duration<float>(now - last).count();
     last = now;
-    loop.runFrame(shooting ? settings_.frameTime : std::clamp(real, 0.0f, kLongestFrame));
+    loop.runFrame(fixed ? settings_.frameTime : std::clamp(real, 0.0f, kLongestFrame));
   };
 #ifdef __EMSCRIPTEN__
   // The browser calls each frame, so this never returns: what the caller holds on its stack stays

@@ -26,7 +26,8 @@ class WindowedGame {
     platform::WindowOptions window;
     std::string screenshot;  // a PNG of frame atFrame; the game is finished once it is written
     int atFrame = 1;
-    float frameTime = 1.0f / 60.0f;  // a screenshot run's fixed frame time
+    float frameTime = 1.0f / 60.0f;  // the fixed frame time of a screenshot, record or replay
+    bool fixedFrameTime = false;      // frames of frameTime, not of the time they took
     std::chrono::steady_clock::time_point started;
   };
 
@@ -45,7 +46,7 @@ class WindowedGame {
   void openSound();
 
   // Frames until the window is closed, the screenshot is written, or `frames` more have run (-1:
-  // no limit): in real time, or at the fixed frame time in a screenshot run (as fast as they go).
+  // no limit): in real time, or at the fixed frame time (a screenshot run's as fast as they go).
   // In the browser the page's refreshes run the frames and this never returns.
   void play(platform::FrameLoop& loop, int frames);
 

@@ -10,6 +10,12 @@ void Input::queueRelease() { queued_.push_back({Kind::Release, position_}); }
 void Input::queueKey(std::string key) { queuedKeys_.push_back(std::move(key)); }
 void Input::queueText(std::string utf8) { queuedText_ += utf8; }
 
+void Input::discardQueued() {
+  queued_.clear();
+  queuedKeys_.clear();
+  queuedText_.clear();
+}
+
 void Input::setScreenSize(int width, int height) {
   width_ = width;
   height_ = height;

@@ -23,6 +23,18 @@ class Input {
   // Applies the queued events; called by the loop before each frame.
   void beginFrame();
 
+  // The pointer's events as queued for the next frame, in order: what a replay records.
+  enum class Kind { Press, Move, Release };
+  struct Event {
+    Kind kind;
+    Vec2 position;
+  };
+  const std::vector<Event>& queuedPointer() const { return queued_; }
+  const std::vector<std::string>& queuedKeys() const { return queuedKeys_; }
+  const std::string& queuedText() const { return queuedText_; }
+  // Drops what is queued for the next frame: a replay's frames see only the recorded input.
+  void discardQueued();
+
   // What this frame sees. Pixels have their origin at the lower left.
   bool pointerPressedThisFrame() const { return pressedThisFrame_; }
   bool pointerReleasedThisFrame() const { return releasedThisFrame_; }
@@ -37,11 +49,6 @@ class Input {
   int screenHeight() const { return height_; }
 
  private:
-  enum class Kind { Press, Move, Release };
-  struct Event {
-    Kind kind;
-    Vec2 position;
-  };
   std::vector<Event> queued_;
   std::vector<std::string> queuedKeys_;
   std::vector<std::string> keys_;
