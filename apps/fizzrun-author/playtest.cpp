@@ -36,6 +36,7 @@
 #include "playtest_bot.h"
 #include "replay.h"
 #include "run/player_behavior.h"
+#include "ui/level_clear_handler.h"
 
 namespace fizzrun {
 
@@ -49,8 +50,8 @@ const char* const kPlaytestHelp =
     "panel of every gate, the shape the next wall wants, clear of the hazards, and every\n"
     "diamond and bottle pickup that costs no balls. One row per level: its map, pieces, the\n"
     "stored reachable count, the bot's count at the jump, the fizz power and the goal zone,\n"
-    "hazard pieces and hits, diamonds taken of those on the track, the diamonds the balance\n"
-    "gained by the end of the level-clear screen, and the CPU time.\n"
+    "hazard pieces and hits, diamonds taken of those on the track, the reward the level-clear\n"
+    "screen paid (+gift where it offered the chests), and the CPU time.\n"
     "\n"
     "Each level's replay is kept as DIR/NAME.json (default playtest-replays); `fizzrun --replay`\n"
     "plays it again. --chart draws the curve of the levels played as an SVG.\n"
@@ -114,7 +115,7 @@ class Session {
     std::vector<std::string> names;
     start(0);
     if (PlayerBehavior::instance)
-      for (const auto& level : PlayerBehavior::instance->levels) {
+      for (const auto& level : PlayerBehavior::instance->levelChoice.levels) {
         const std::string* name = level ? platform::assets().nameOf(level.get()) : nullptr;
         names.push_back(name ? *name : "");
       }
@@ -212,10 +213,8 @@ PlaytestRow Session::play(int index, const std::string& name) {
   row.index = index;
   const std::clock_t began = std::clock();
   start(index);
-  const LevelBehvaior* level = nullptr;
-  loop_->scene().forEachObject([&](platform::Object& o) {
-    if (auto* found = o.getComponent<LevelBehvaior>(); found && !level) level = found;
-  });
+  const LevelBehvaior* level =
+      PlayerBehavior::instance ? PlayerBehavior::instance->levelChoice.activeLevel.get() : nullptr;
   if (!level) {
     row.fault = "no level was built";
     stop();
@@ -227,7 +226,6 @@ PlaytestRow Session::play(int index, const std::string& name) {
                                "\nclick Start\n")) {
     row.fault = "the run could not be started from the menu";
   } else {
-    const float diamondsBefore = data.CoinData().current_diamonds;
     PlaytestBot bot(level->object());
     row.hazardPieces = bot.hazardPieces();
     row.diamondsOnTrack = bot.diamondsOnTrack();
@@ -251,7 +249,11 @@ PlaytestRow Session::play(int index, const std::string& name) {
         driver_->runFrames(kPayingFrames);
         row.power = data.PlayerData().forceMult;
         row.zone = data.CoinData().goalMultiplier;
-        row.banked = data.CoinData().current_diamonds - diamondsBefore;
+        row.reward = data.CoinData().diamondsToAdd;
+        loop_->scene().forEachObject([&](platform::Object& o) {
+          if (const auto* screen = o.getComponent<LevelClearHandler>())
+            row.gift = row.gift || (screen->GiftButton && screen->GiftButton->activeInHierarchy());
+        });
       }
     }
     row.hazardHits = bot.hazardHits();
@@ -273,7 +275,7 @@ void printHeader() {
   std::cout << std::left << std::setw(10) << "level" << std::right << std::setw(4) << "map"
             << std::setw(7) << "pieces" << std::setw(7) << "stored" << std::setw(8) << "reached"
             << std::setw(7) << "power" << std::setw(6) << "zone" << std::setw(8) << "hazards"
-            << std::setw(6) << "hits" << std::setw(10) << "diamonds" << std::setw(7) << "banked"
+            << std::setw(6) << "hits" << std::setw(10) << "diamonds" << std::setw(11) << "reward"
             << std::setw(8) << "cpu s" << "  result\n";
 }
 
@@ -286,7 +288,8 @@ void printRow(const PlaytestRow& r) {
             << std::setw(7) << r.pieces << std::setw(7) << r.stored << std::setw(8) << r.reached
             << std::setw(7) << power.str() << std::setw(6) << ("x" + std::to_string(r.zone))
             << std::setw(8) << r.hazardPieces << std::setw(6) << r.hazardHits << std::setw(10)
-            << diamonds.str() << std::setw(7) << static_cast<int>(r.banked) << std::setw(8)
+            << diamonds.str() << std::setw(11)
+            << (std::to_string(static_cast<int>(r.reward)) + (r.gift ? " +gift" : "")) << std::setw(8)
             << seconds.str() << "  " << (r.fault.empty() ? "ok" : "FAIL: " + r.fault) << '\n'
             << std::flush;
 }

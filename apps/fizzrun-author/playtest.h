@@ -32,7 +32,8 @@ struct PlaytestRow {
   int hazardHits = 0;
   int diamondsTaken = 0;
   int diamondsOnTrack = 0;
-  float banked = 0.0f;  // diamonds the balance gained by the end of the level-clear screen
+  float reward = 0.0f;  // what the level-clear screen paid
+  bool gift = false;    // the screen offered the chests
   double seconds = 0.0;
   std::string fault;  // empty when the level passed
 };
