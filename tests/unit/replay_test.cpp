@@ -18,6 +18,7 @@
 #include "platform/ui/ui_system.h"
 #include "platform/window/window.h"
 #include "render_support.h"
+#include "sdl_mouse.h"
 #include "replay.h"
 #include "temp_folder.h"
 
@@ -76,21 +77,7 @@ class WindowedRecording {
     return true;
   }
 
-  // A mouse event in window pixels, origin at the upper left as SDL has it.
-  static void mouse(Uint32 type, int x, int y) {
-    SDL_Event e{};
-    e.type = type;
-    if (type == SDL_MOUSEMOTION) {
-      e.motion.x = x;
-      e.motion.y = y;
-      e.motion.state = SDL_BUTTON_LMASK;
-    } else {
-      e.button.button = SDL_BUTTON_LEFT;
-      e.button.x = x;
-      e.button.y = y;
-    }
-    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
-  }
+  static void mouse(Uint32 type, int x, int y) { pushMouse(type, x, y); }
   void frames(int n) { driver_->runFrames(n); }
   bool until(GameState s, int limit) {
     for (int i = 0; i < limit && data.GameStateData().currentState != s; ++i) frames(1);

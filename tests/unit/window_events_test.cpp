@@ -11,6 +11,7 @@
 #include "platform/scene/scene.h"
 #include "platform/window/window.h"
 #include "render_support.h"
+#include "sdl_mouse.h"
 
 namespace {
 
@@ -45,19 +46,7 @@ class WindowEventsTest : public ::testing::Test {
     e.window.event = what;
     push(e);
   }
-  static void mouse(Uint32 type, int x, int y) {
-    SDL_Event e{};
-    e.type = type;
-    if (type == SDL_MOUSEMOTION) {
-      e.motion.x = x;
-      e.motion.y = y;
-    } else {
-      e.button.button = SDL_BUTTON_LEFT;
-      e.button.x = x;
-      e.button.y = y;
-    }
-    push(e);
-  }
+  static void mouse(Uint32 type, int x, int y) { fizzrun_test::pushMouse(type, x, y); }
   // What the next frame sees.
   void deliver() {
     window->handleEvents(loop);
