@@ -43,6 +43,7 @@
 #include "run/slotgenertator.h"
 #include "run/true_horizontal_fov.h"
 #include "ui/counter_flight.h"
+#include "ui/gift_panel_behavior.h"
 #include "ui/level_clear_handler.h"
 #include "ui/level_clear_report.h"
 #include "ui/main_menu_handler.h"
@@ -72,6 +73,7 @@ void registerGameComponents() {
   r.add<FizzBehavior>();
   r.add<FollowerBehavior>();
   r.add<GameStateManager>();
+  r.add<GiftPanelBehavior>();
   r.add<GoalMultiplierTrigger>();
   r.add<LevelBehvaior>();
   r.add<LevelClearHandler>();
