@@ -53,6 +53,7 @@ void PhysicsWorld::add(Volume& volume) {
   slots_[slot] = {&volume, &volume.object(), ObjectRef(&volume.object()), volume.sequence(),
                   0,       volume.isSphere()};
   placed_[slot].step = 0;
+  placed_[slot].known = false;
   volume.worldSlot_ = slot;
   volume.touching = 0;
   ++volumes_;
@@ -147,21 +148,31 @@ void PhysicsWorld::place() {
     const Object& o = *slot.object;
     if (!o.activeInHierarchy() || o.isBeingDestroyed()) continue;
     const Node& n = o.node();
+    Placed& p = placed_[s];
+    const std::uint32_t pose = n.poseVersion();
     // By kind, without a call through the volume: this loop runs for every volume each step.
-    Reach reach;
     if (slot.isSphere) {
       const auto& sphere = static_cast<const SphereVolume&>(*v);
-      reach = placeSphere(n.localToWorld(), sphere.center, sphere.radius, spheres_[s]);
+      if (!p.known || p.poseVersion != pose || p.center != sphere.center ||
+          p.radius != sphere.radius) {
+        p.reach = placeSphere(n.localToWorld(), sphere.center, sphere.radius, spheres_[s]);
+        p.center = sphere.center;
+        p.radius = sphere.radius;
+      }
     } else {
       const auto& box = static_cast<const BoxVolume&>(*v);
-      reach =
-          placeBox(n.localToWorld(), n.rotation(), n.worldScale(), box.center, box.size, boxes_[s]);
+      if (!p.known || p.poseVersion != pose || p.center != box.center || p.size != box.size) {
+        p.reach = placeBox(n.localToWorld(), n.rotation(), n.worldScale(), box.center, box.size,
+                           boxes_[s]);
+        p.center = box.center;
+        p.size = box.size;
+      }
     }
+    p.known = true;
+    p.poseVersion = pose;
     // A pose gone to infinity or NaN would spoil the order; such a volume sits out.
-    if (!std::isfinite(reach.minZ) || !std::isfinite(reach.maxZ)) continue;
-    Placed& p = placed_[s];
+    if (!std::isfinite(p.reach.minZ) || !std::isfinite(p.reach.maxZ)) continue;
     p.step = steps_;
-    p.reach = reach;
     p.object = &o;
     p.isSphere = slot.isSphere;
     p.bucket = bucketOf(o.layer(), v->isTrigger);

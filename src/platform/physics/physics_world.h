@@ -91,6 +91,12 @@ class PhysicsWorld {
     const Object* object = nullptr;
     std::uint8_t bucket = kNoBucket;
     bool isSphere = false;
+    // What it was placed from: while the node's pose and the volume's own shape stay, a volume
+    // that sits still is not placed again.
+    bool known = false;
+    std::uint32_t poseVersion = 0;
+    Vec3 center{0.0f}, size{0.0f};
+    float radius = 0.0f;
   };
   struct SweepItem {
     float minZ, maxZ, minX, maxX;

@@ -26,12 +26,17 @@ void Node::refresh() const {
     worldRotation_ = parent_->worldRotation_;
     worldScale_ = parent_->worldScale_;
     dirty_ = false;
+    ++poseVersion_;
     return;
   }
   // T * R * S written out: the rotation's columns scaled, the translation in the last column.
-  const glm::mat3 r = glm::mat3_cast(localRotation_);
-  const Mat4 local(glm::vec4(r[0] * localScale_.x, 0.0f), glm::vec4(r[1] * localScale_.y, 0.0f),
-                   glm::vec4(r[2] * localScale_.z, 0.0f), glm::vec4(localPosition_, 1.0f));
+  if (turnDirty_) {
+    const glm::mat3 r = glm::mat3_cast(localRotation_);
+    localTurn_ = glm::mat3(r[0] * localScale_.x, r[1] * localScale_.y, r[2] * localScale_.z);
+    turnDirty_ = false;
+  }
+  const Mat4 local(glm::vec4(localTurn_[0], 0.0f), glm::vec4(localTurn_[1], 0.0f),
+                   glm::vec4(localTurn_[2], 0.0f), glm::vec4(localPosition_, 1.0f));
   if (parent_) {
     parent_->refresh();
     // Both are affine: the bottom rows are (0, 0, 0, 1), so only the upper three rows multiply.
@@ -48,6 +53,7 @@ void Node::refresh() const {
     worldScale_ = localScale_;
   }
   dirty_ = false;
+  ++poseVersion_;
 }
 
 void Node::setLocalPosition(const Vec3& p) {
@@ -56,10 +62,12 @@ void Node::setLocalPosition(const Vec3& p) {
 }
 void Node::setLocalRotation(const Quat& q) {
   localRotation_ = glm::normalize(q);
+  turnDirty_ = true;
   markDirty();
 }
 void Node::setLocalScale(const Vec3& s) {
   localScale_ = s;
+  turnDirty_ = true;
   markDirty();
 }
 
@@ -153,6 +161,7 @@ void Node::setParent(Node* newParent, bool keepWorldPose) {
     } else {
       localScale_ = worldScaleBefore;
     }
+    turnDirty_ = true;
     setRotation(worldRotation);
     setPosition(worldPosition);
   }

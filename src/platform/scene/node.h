@@ -1,5 +1,6 @@
 #pragma once
 // The node of a scene object: its pose relative to its parent and its place among siblings.
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/math.h"
@@ -36,6 +37,11 @@ class Node {
   void setPositionAndRotation(const Vec3& p, const Quat& q);
   const Mat4& localToWorld() const;
   Mat4 worldToLocal() const;
+  // Moves on whenever the world pose is worked out anew: while it stays, the pose is as it was.
+  std::uint32_t poseVersion() const {
+    refresh();
+    return poseVersion_;
+  }
 
   Vec3 forward() const;  // +z of the node in world space
   Vec3 right() const;    // +x
@@ -69,8 +75,14 @@ class Node {
   Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   Vec3 localScale_{1.0f};
 
+  // The local rotation's columns scaled, made again only when the rotation or scale changes:
+  // a node moved along by its parent reuses it.
+  mutable glm::mat3 localTurn_{1.0f};
+  mutable bool turnDirty_ = true;
+
   // World pose cache; a dirty node's descendants are always dirty too.
   mutable bool dirty_ = true;
+  mutable std::uint32_t poseVersion_ = 0;
   mutable Mat4 localToWorld_{1.0f};
   mutable Quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   mutable Vec3 worldScale_{1.0f};
