@@ -148,6 +148,36 @@ TEST_F(PhysicsWorldTest, DisablingAVolumeEndsItsPairsAndEnablingBeginsThemAgain)
   EXPECT_EQ(log, (Log{"gate exit ball", "ball exit gate", "gate enter ball", "ball enter gate"}));
 }
 
+// A volume that sits still is not placed again; whatever moves or reshapes it still counts: its
+// own size, centre or radius, its node, or a parent far up the chain.
+TEST_F(PhysicsWorldTest, AStillVolumeIsPlacedAgainWhenItsShapeOrAnyParentMoves) {
+  Object& holder = scene.createObject("holder");
+  Object& gate = box("gate", {0, 0, 5}, {2, 2, 1}, true);
+  gate.node().setParent(&holder.node(), true);
+  Object& ball = sphere("ball", {0, 0, 0}, 0.25f, false);
+  auto& gateBox = *gate.getComponent<BoxVolume>();
+  auto& ballSphere = *ball.getComponent<SphereVolume>();
+  runFrames(loop, 2);
+  EXPECT_TRUE(log.empty());
+
+  gateBox.size = {2, 2, 10.5f};  // now reaches back to the ball
+  frame();
+  EXPECT_EQ(log, (Log{"gate enter ball", "ball enter gate"}));
+  gateBox.size = {2, 2, 1};
+  frame();
+  gateBox.center = {0, 0, -5};
+  frame();
+  ballSphere.center = {0, 0, 20};
+  frame();
+  ballSphere.radius = 20;
+  frame();
+  holder.node().setPosition({0, 0, 100});
+  frame();
+  EXPECT_EQ(log, (Log{"gate enter ball", "ball enter gate", "gate exit ball", "ball exit gate",
+                      "gate enter ball", "ball enter gate", "gate exit ball", "ball exit gate",
+                      "gate enter ball", "ball enter gate", "gate exit ball", "ball exit gate"}));
+}
+
 TEST_F(PhysicsWorldTest, ADeactivatedObjectsPartnersHearTheExitAtTheNextStep) {
   Object& gate = box("gate", {0, 0, 0}, {2, 2, 1}, true);
   Object& holder = scene.createObject("holder");

@@ -73,16 +73,25 @@ Mat4 Camera::projectionMatrix(float aspectRatio) const {
   return glm::perspective(glm::radians(fieldOfView), aspectRatio, nearClip, farClip);
 }
 
-Vec3 Camera::worldToScreenPoint(const Vec3& world) const {
-  const glm::ivec2 size = screenSize();
-  const glm::vec4 clip = projectionMatrix(aspect()) * viewMatrix() * glm::vec4(world, 1.0f);
-  const Vec3 forward = glm::normalize(node().forward());
-  const float depth = glm::dot(world - node().position(), forward);
+CameraView Camera::view() const {
+  CameraView v;
+  v.screen = screenSize();
+  v.viewProjection = projectionMatrix(aspect()) * viewMatrix();
+  v.position = node().position();
+  v.forward = glm::normalize(node().forward());
+  return v;
+}
+
+Vec3 CameraView::toScreen(const Vec3& world) const {
+  const glm::vec4 clip = viewProjection * glm::vec4(world, 1.0f);
+  const float depth = glm::dot(world - position, forward);
   if (clip.w == 0.0f) return {0.0f, 0.0f, depth};
   const Vec2 ndc = Vec2(clip) / clip.w;
-  return {(ndc.x * 0.5f + 0.5f) * static_cast<float>(size.x),
-          (ndc.y * 0.5f + 0.5f) * static_cast<float>(size.y), depth};
+  return {(ndc.x * 0.5f + 0.5f) * static_cast<float>(screen.x),
+          (ndc.y * 0.5f + 0.5f) * static_cast<float>(screen.y), depth};
 }
+
+Vec3 Camera::worldToScreenPoint(const Vec3& world) const { return view().toScreen(world); }
 
 Vec3 Camera::screenToWorldPoint(const Vec3& pixelsAndDepth) const {
   const glm::ivec2 size = screenSize();

@@ -17,6 +17,16 @@ struct EnumNames<CameraBackground> {
   static constexpr std::array<std::string_view, 2> names{"Color", "Sky"};
 };
 
+// What a camera shows, worked out once: for a pass that projects many points.
+struct CameraView {
+  Mat4 viewProjection{1.0f};
+  Vec3 position{0.0f}, forward{0.0f, 0.0f, 1.0f};
+  glm::ivec2 screen{0};
+
+  // As Camera::worldToScreenPoint.
+  Vec3 toScreen(const Vec3& world) const;
+};
+
 class Camera : public Component {
  public:
   float fieldOfView = 60.0f;  // vertical, in degrees
@@ -44,6 +54,7 @@ class Camera : public Component {
   // To (x, y) in screen pixels, origin at the lower left, and z: the distance in front of the
   // camera in world units (negative behind it).
   Vec3 worldToScreenPoint(const Vec3& world) const;
+  CameraView view() const;
   // The inverse: the point at that pixel, z world units in front of the camera.
   Vec3 screenToWorldPoint(const Vec3& pixelsAndDepth) const;
 

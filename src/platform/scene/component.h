@@ -134,8 +134,11 @@ class Component {
   friend class Object;
   friend class Scene;
   friend class FrameLoop;
+  friend class RoutineScheduler;
 
   Object* object_ = nullptr;
+  // Its routines now running: a component with none is passed over when routines are stopped.
+  std::uint32_t routineCount_ = 0;
   const ComponentType* type_ = nullptr;
   SlotId slot_;
   std::uint64_t sequence_ = 0;  // creation order, breaks ties in the execution order

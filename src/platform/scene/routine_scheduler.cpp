@@ -67,6 +67,7 @@ RoutineHandle RoutineScheduler::launch(SlotId owner, std::string name, Routine r
   e.coroutine.promise().self = handle;
   order_.push_back(index);
   ++live_;
+  if (Component* c = componentSlots().get(owner)) ++c->routineCount_;
   resume(index);  // the first part runs at once
   return handle;
 }
@@ -96,6 +97,7 @@ void RoutineScheduler::finish(std::uint32_t index, bool naturally) {
   e.name.clear();
   retired_.push_back(index);  // reusable once the pass order no longer names it
   --live_;
+  if (Component* c = componentSlots().get(e.owner); c && c->routineCount_ > 0) --c->routineCount_;
   // A nested routine is part of the one awaiting it: stopping that one stops it too.
   for (std::uint32_t i = 0; i < entries_.size(); ++i)
     if (entries_[i].live && entries_[i].parent == self) requestStop(i);
@@ -127,6 +129,7 @@ void RoutineScheduler::stop(RoutineHandle routine) {
 }
 
 void RoutineScheduler::stopNamed(const Component& owner, std::string_view name) {
+  if (owner.routineCount_ == 0) return;
   for (std::uint32_t i = 0; i < entries_.size(); ++i) {
     const Entry& e = entries_[i];
     if (e.live && e.owner == owner.slotId() && e.name == name) requestStop(i);
@@ -134,6 +137,7 @@ void RoutineScheduler::stopNamed(const Component& owner, std::string_view name) 
 }
 
 void RoutineScheduler::stopOwnedBy(const Component& owner) {
+  if (owner.routineCount_ == 0) return;
   for (std::uint32_t i = 0; i < entries_.size(); ++i)
     if (entries_[i].live && entries_[i].owner == owner.slotId()) requestStop(i);
 }
@@ -146,6 +150,7 @@ void RoutineScheduler::stopAll() {
 bool RoutineScheduler::isRunning(RoutineHandle routine) const { return find(routine) != nullptr; }
 
 bool RoutineScheduler::isNamedRunning(const Component& owner, std::string_view name) const {
+  if (owner.routineCount_ == 0) return false;
   return std::any_of(entries_.begin(), entries_.end(), [&](const Entry& e) {
     return e.live && !e.stopRequested && e.owner == owner.slotId() && e.name == name;
   });
@@ -174,6 +179,7 @@ void RoutineScheduler::waitFixedStep(RoutineHandle self) {
   if (Entry* e = find(self)) {
     e->wait = Wait::FixedStep;
     e->suspendedFixedStep = fixedSteps_;
+    fixedStepWaited_ = true;
   }
 }
 
@@ -192,6 +198,10 @@ void RoutineScheduler::resumeAfterFixedStep() {
 void RoutineScheduler::resumeFramePass() { resumePass(false); }
 
 void RoutineScheduler::resumePass(bool fixedStepPass) {
+  if (fixedStepPass) {
+    if (!fixedStepWaited_) return;
+    fixedStepWaited_ = false;  // set again by whoever is still waiting or begins to
+  }
   ++passDepth_;
   // Routines started during the pass are appended and have already run their first part; they
   // (and anything that waited again) keep for the next frame, or the next fixed step.
@@ -203,6 +213,7 @@ void RoutineScheduler::resumePass(bool fixedStepPass) {
     bool due = false;
     if (fixedStepPass) {
       due = e.wait == Wait::FixedStep && e.suspendedFixedStep < fixedSteps_;
+      if (e.wait == Wait::FixedStep && !due) fixedStepWaited_ = true;
     } else if (e.suspendedFrame < time_.frameCount) {
       switch (e.wait) {
         case Wait::Frame:

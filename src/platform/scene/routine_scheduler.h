@@ -76,6 +76,8 @@ class RoutineScheduler {
   std::size_t live_ = 0;
   int passDepth_ = 0;
   std::uint64_t fixedSteps_ = 0;
+  // Some routine may wait for the fixed step: when none does, its pass looks at nothing.
+  bool fixedStepWaited_ = false;
 };
 
 }  // namespace platform

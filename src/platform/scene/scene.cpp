@@ -93,12 +93,25 @@ void Scene::startComponents(std::vector<Component*>& batch) {
 }
 
 void Scene::activeChanged(Object& object) {
-  std::vector<Object*> changed;
+  // Hooks below may activate and deactivate more: each depth has lists of its own, which keep
+  // their size, so showing and hiding panels in play allocates nothing.
+  if (activeDepth_ == changedLists_.size()) {
+    changedLists_.emplace_back();
+    batchLists_.emplace_back();
+  }
+  std::vector<Object*>& changed = changedLists_[activeDepth_];
+  std::vector<Component*>& batch = batchLists_[activeDepth_];
+  changed.clear();
+  batch.clear();
+  ++activeDepth_;
+  struct Leave {
+    std::size_t& depth;
+    ~Leave() { --depth; }
+  } leave{activeDepth_};
   object.refreshActiveInHierarchy(changed);
   if (changed.empty()) return;
   shapeChanged();
   if (object.activeInHierarchy()) {
-    std::vector<Component*> batch;
     for (Object* o : changed)
       for (auto& c : o->components_) batch.push_back(c.get());
     if (buildDepth_ > 0) {  // started with the rest of the build

@@ -2,6 +2,7 @@
 // The scene: every live object, their roots in order, creation from templates, destruction at the
 // end of the frame, and reloading scene 0.
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -101,6 +102,10 @@ class Scene {
   std::unordered_map<const Object*, std::unique_ptr<Object>> owned_;  // roots_ gives the order
   int buildDepth_ = 0;
   std::vector<Component*> built_;
+  // By depth of activeChanged inside itself (a deque keeps each list where it is as it grows).
+  std::deque<std::vector<Object*>> changedLists_;
+  std::deque<std::vector<Component*>> batchLists_;
+  std::size_t activeDepth_ = 0;
   struct PendingDestroy {
     ObjectRef object;
     double due;

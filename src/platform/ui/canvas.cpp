@@ -38,6 +38,12 @@ void Canvas::onActivate() { ui().addCanvas(*this); }
 void Canvas::onDeactivate() { ui().removeCanvas(*this); }
 
 std::optional<Canvas::Placement> Canvas::place(Vec2 screen) const {
+  CameraView view;
+  return place(screen, [&view](const Camera& c) -> const CameraView& { return view = c.view(); });
+}
+
+std::optional<Canvas::Placement> Canvas::place(
+    Vec2 screen, const std::function<const CameraView&(const Camera&)>& viewOf) const {
   if (mode == CanvasMode::Screen) {
     const float scale = scaleMode == CanvasScaleMode::Fit
                             ? canvasFitScaleFor(screen, referenceResolution)
@@ -55,8 +61,9 @@ std::optional<Canvas::Placement> Canvas::place(Vec2 screen) const {
   // canvas, standing at the object's position.
   const Vec3 at = node().position();
   const float height = worldSize.y * node().worldScale().y;
-  const Vec3 centre = projector->worldToScreenPoint(at);
-  const Vec3 top = projector->worldToScreenPoint(at + Vec3(0.0f, height, 0.0f));
+  const CameraView& view = viewOf(*projector);
+  const Vec3 centre = view.toScreen(at);
+  const Vec3 top = view.toScreen(at + Vec3(0.0f, height, 0.0f));
   if (centre.z <= 0.0f || top.z <= 0.0f || worldSize.y <= 0.0f) return std::nullopt;
   const float pixelsPerUnit = glm::length(Vec2(top) - Vec2(centre)) / worldSize.y;
   if (!(pixelsPerUnit > 0.0f)) return std::nullopt;

@@ -13,6 +13,7 @@
 //
 // World canvases draw beneath screen canvases; within each kind a lower `sortOrder` draws
 // first, then the earlier made.
+#include <functional>
 #include <optional>
 
 #include "platform/content/schema.h"
@@ -22,6 +23,7 @@
 namespace platform {
 
 class Camera;
+struct CameraView;
 
 enum class CanvasMode { Screen, World };
 template <>
@@ -63,6 +65,10 @@ class Canvas : public Component {
     float pixelsPerUnit = 1.0f;
   };
   std::optional<Placement> place(Vec2 screenPixels) const;
+  // The same, for a pass over many canvases: `viewOf` gives each camera's view, worked out once.
+  std::optional<Placement> place(Vec2 screenPixels,
+                                 const std::function<const CameraView&(const Camera&)>& viewOf)
+      const;
 
  private:
   mutable bool warnedNoCamera_ = false;

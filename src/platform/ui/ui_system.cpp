@@ -1,5 +1,7 @@
 #include "platform/ui/ui_system.h"
 
+#include "platform/render/camera.h"
+
 #include <algorithm>
 #include <cmath>
 #include <tuple>
@@ -119,8 +121,15 @@ void UiSystem::addElement(Node& node, std::uint32_t parent) {
   }
 }
 
+const CameraView& UiSystem::viewOf(const Camera& camera) {
+  for (const auto& [seen, view] : views_)
+    if (seen == &camera) return view;
+  views_.emplace_back(&camera, camera.view());
+  return views_.back().second;
+}
+
 void UiSystem::placeTree(const Tree& tree, Vec2 screen) {
-  const auto placed = tree.canvas->place(screen);
+  const auto placed = tree.canvas->place(screen, viewer_);
   if (!placed) return;
   const float ppu = placed->pixelsPerUnit;
   // A world label changes size with its distance: its glyphs are made at quarter-octave steps
@@ -168,6 +177,8 @@ void UiSystem::placeAll() {
   const Vec2 screen(static_cast<float>(input().screenWidth()),
                     static_cast<float>(input().screenHeight()));
   laidOutScreen_ = screen;
+  // Each camera's view once a pass, however many world labels it shows.
+  views_.clear();
   for (const Tree& tree : trees_) placeTree(tree, screen);
 }
 

@@ -9,9 +9,12 @@
 // The canvases' trees are kept flattened, in draw order, and rebuilt only when the shape of the
 // scene has changed (Scene::shapeVersion), so a frame's layout is one walk over a flat list.
 #include <cstdint>
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include "platform/picture/draw_list.h"
+#include "platform/render/camera.h"
 #include "platform/scene/handle.h"
 #include "platform/ui/rect.h"
 
@@ -112,6 +115,10 @@ class UiSystem {
   std::uint64_t treesVersion_ = 0;
   bool treesBuilt_ = false;
   Vec2 laidOutScreen_{-1.0f};
+  const CameraView& viewOf(const Camera& camera);
+  std::vector<std::pair<const Camera*, CameraView>> views_;  // this pass's
+  std::function<const CameraView&(const Camera&)> viewer_{
+      [this](const Camera& c) -> const CameraView& { return viewOf(c); }};
 
   std::vector<RectNode*> resized_;    // found by the latest pass
   std::vector<ComponentRef> toTell_;  // the same, while their objects are told
