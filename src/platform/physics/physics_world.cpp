@@ -141,6 +141,7 @@ void PhysicsWorld::step() {
 
 void PhysicsWorld::place() {
   newcomers_ = 0;
+  stillIn_.fill(0);
   for (std::uint32_t s = 0; s < slots_.size(); ++s) {
     const Slot& slot = slots_[s];
     const Volume* v = slot.volume;
@@ -150,22 +151,24 @@ void PhysicsWorld::place() {
     const Node& n = o.node();
     Placed& p = placed_[s];
     const std::uint32_t pose = n.poseVersion();
+    bool moved = !p.known || p.poseVersion != pose;
     // By kind, without a call through the volume: this loop runs for every volume each step.
     if (slot.isSphere) {
       const auto& sphere = static_cast<const SphereVolume&>(*v);
-      if (!p.known || p.poseVersion != pose || p.center != sphere.center ||
-          p.radius != sphere.radius) {
+      if (moved || p.center != sphere.center || p.radius != sphere.radius) {
         p.reach = placeSphere(n.localToWorld(), sphere.center, sphere.radius, spheres_[s]);
         p.center = sphere.center;
         p.radius = sphere.radius;
+        moved = true;
       }
     } else {
       const auto& box = static_cast<const BoxVolume&>(*v);
-      if (!p.known || p.poseVersion != pose || p.center != box.center || p.size != box.size) {
+      if (moved || p.center != box.center || p.size != box.size) {
         p.reach = placeBox(n.localToWorld(), n.rotation(), n.worldScale(), box.center, box.size,
                            boxes_[s]);
         p.center = box.center;
         p.size = box.size;
+        moved = true;
       }
     }
     p.known = true;
@@ -176,7 +179,10 @@ void PhysicsWorld::place() {
     p.object = &o;
     p.isSphere = slot.isSphere;
     p.bucket = bucketOf(o.layer(), v->isTrigger);
-    if (bucketOf_[s] != p.bucket) ++newcomers_;
+    if (bucketOf_[s] != p.bucket)
+      ++newcomers_;
+    else if (!moved)
+      ++stillIn_[p.bucket];
     ++counts_.placed;
   }
 }
@@ -189,6 +195,8 @@ void PhysicsWorld::sortBuckets() {
   // as they come (they move little between steps, so few move far).
   for (std::size_t b = 0; b < buckets_.size(); ++b) {
     std::vector<SweepItem>& items = buckets_[b];
+    // Every volume in it placed again, where it was: the bucket is as it was.
+    if (stillIn_[b] == items.size()) continue;
     std::size_t kept = 0;
     for (std::size_t i = 0; i < items.size(); ++i) {
       const std::uint32_t slot = items[i].slot;

@@ -151,6 +151,7 @@ class PhysicsWorld {
   std::array<std::vector<SweepItem>, kBuckets> buckets_;
   std::vector<std::uint8_t> filled_;  // the buckets that hold volumes this step
   std::size_t newcomers_ = 0;         // placed volumes not yet in their bucket
+  std::array<std::size_t, kBuckets> stillIn_{};  // placed where they were, in their bucket
 
   std::vector<Pair> pairs_;
   PairIndex pairIndex_;
