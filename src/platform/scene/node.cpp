@@ -23,8 +23,7 @@ void Node::refresh() const {
     localToWorld_ = p;
     localToWorld_[3] =
         p[0] * localPosition_.x + p[1] * localPosition_.y + p[2] * localPosition_.z + p[3];
-    worldRotation_ = parent_->worldRotation_;
-    worldScale_ = parent_->worldScale_;
+    turnStale_ = true;
     dirty_ = false;
     ++poseVersion_;
     return;
@@ -44,14 +43,10 @@ void Node::refresh() const {
     for (int c = 0; c < 4; ++c)
       localToWorld_[c] = p[0] * local[c].x + p[1] * local[c].y + p[2] * local[c].z +
                          (c == 3 ? p[3] : glm::vec4(0.0f));
-    // Unit times unit: the product stays unit to rounding, and is made anew at every refresh.
-    worldRotation_ = parent_->worldRotation_ * localRotation_;
-    worldScale_ = parent_->worldScale_ * localScale_;
   } else {
     localToWorld_ = local;
-    worldRotation_ = localRotation_;
-    worldScale_ = localScale_;
   }
+  turnStale_ = true;
   dirty_ = false;
   ++poseVersion_;
 }
@@ -75,12 +70,31 @@ Vec3 Node::position() const {
   refresh();
   return Vec3(localToWorld_[3]);
 }
-Quat Node::rotation() const {
+// The world rotation and scale, made when first asked for after the pose changed: most nodes
+// that move each frame (a crowd carried along) are asked only where they are.
+void Node::refreshTurn() const {
   refresh();
+  if (!turnStale_) return;
+  if (!parent_) {
+    worldRotation_ = localRotation_;
+    worldScale_ = localScale_;
+  } else if (localRotation_ == kIdentity && localScale_ == Vec3(1.0f)) {
+    worldRotation_ = parent_->rotation();
+    worldScale_ = parent_->worldScale();
+  } else {
+    // Unit times unit: the product stays unit to rounding, and is made anew at every change.
+    worldRotation_ = parent_->rotation() * localRotation_;
+    worldScale_ = parent_->worldScale() * localScale_;
+  }
+  turnStale_ = false;
+}
+
+Quat Node::rotation() const {
+  refreshTurn();
   return worldRotation_;
 }
 Vec3 Node::worldScale() const {
-  refresh();
+  refreshTurn();
   return worldScale_;
 }
 const Mat4& Node::localToWorld() const {

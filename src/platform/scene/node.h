@@ -66,6 +66,7 @@ class Node {
   friend class Scene;
   void markDirty();
   void refresh() const;
+  void refreshTurn() const;
 
   Object& object_;
   Node* parent_ = nullptr;
@@ -84,6 +85,7 @@ class Node {
   mutable bool dirty_ = true;
   mutable std::uint32_t poseVersion_ = 0;
   mutable Mat4 localToWorld_{1.0f};
+  mutable bool turnStale_ = false;  // worldRotation_ and worldScale_ wait to be made again
   mutable Quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   mutable Vec3 worldScale_{1.0f};
 };
