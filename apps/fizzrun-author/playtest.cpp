@@ -11,6 +11,7 @@
 
 #include "data/block_fields.h"
 #include "data/save_persistence.h"
+#include "flow/level_manager.h"
 #include "headless_driver.h"
 #include "level/level_behvaior.h"
 #include "platform/audio/audio_output.h"
@@ -222,10 +223,19 @@ PlaytestRow Session::play(int index, const std::string& name) {
   }
   row.pieces = level->object().node().childCount();
   row.stored = level->maxPossibleBalls;
-  if (!runScript(*driver_, "until MainMenu max " + std::to_string(kMostOpeningFrames) +
-                               "\nclick Start\n")) {
+  if (!runScript(*driver_,
+                 "until MainMenu max " + std::to_string(kMostOpeningFrames) + "\nclick Start\n")) {
     row.fault = "the run could not be started from the menu";
   } else {
+    // The map the scene shows for this level, once it has set up.
+    loop_->scene().forEachObject([&](platform::Object& o) {
+      if (const auto* maps = o.getComponent<LevelManager>())
+        for (std::size_t i = 0; i < maps->Maps.size(); ++i)
+          if (maps->Maps[i] && maps->Maps[i]->activeInHierarchy()) {
+            row.map = static_cast<int>(i);
+            row.mapName = maps->Maps[i]->name();
+          }
+    });
     PlaytestBot bot(level->object());
     row.hazardPieces = bot.hazardPieces();
     row.diamondsOnTrack = bot.diamondsOnTrack();
@@ -234,9 +244,9 @@ PlaytestRow Session::play(int index, const std::string& name) {
     } else if (data.GameStateData().currentState == GameState::GameOver) {
       row.fault = "cannot be cleared: the player fell";
     } else {
-      for (int i = 0; i < kMostFinaleFrames &&
-                      data.GameStateData().currentState != GameState::LevelClear &&
-                      data.GameStateData().currentState != GameState::GameOver;
+      for (int i = 0;
+           i < kMostFinaleFrames && data.GameStateData().currentState != GameState::LevelClear &&
+           data.GameStateData().currentState != GameState::GameOver;
            ++i)
         driver_->runFrames(1);
       if (data.GameStateData().currentState != GameState::LevelClear) {
@@ -268,15 +278,13 @@ PlaytestRow Session::play(int index, const std::string& name) {
   return row;
 }
 
-// Map 1 holds layouts 10 to 19, map 2 20 to 29, map 0 the others.
-int mapOf(int index) { return index >= 10 && index < 20 ? 1 : index >= 20 && index < 30 ? 2 : 0; }
-
 void printHeader() {
-  std::cout << std::left << std::setw(10) << "level" << std::right << std::setw(4) << "map"
+  std::cout << std::left << std::setw(10) << "level" << std::right << std::setw(8) << "map"
             << std::setw(7) << "pieces" << std::setw(7) << "stored" << std::setw(8) << "reached"
             << std::setw(7) << "power" << std::setw(6) << "zone" << std::setw(8) << "hazards"
             << std::setw(6) << "hits" << std::setw(10) << "diamonds" << std::setw(11) << "reward"
-            << std::setw(8) << "cpu s" << "  result\n";
+            << std::setw(8) << "cpu s"
+            << "  result\n";
 }
 
 void printRow(const PlaytestRow& r) {
@@ -284,13 +292,14 @@ void printRow(const PlaytestRow& r) {
   diamonds << r.diamondsTaken << '/' << r.diamondsOnTrack;
   power << std::fixed << std::setprecision(2) << r.power;
   seconds << std::fixed << std::setprecision(2) << r.seconds;
-  std::cout << std::left << std::setw(10) << r.name << std::right << std::setw(4) << mapOf(r.index)
+  std::cout << std::left << std::setw(10) << r.name << std::right << std::setw(8) << r.mapName
             << std::setw(7) << r.pieces << std::setw(7) << r.stored << std::setw(8) << r.reached
             << std::setw(7) << power.str() << std::setw(6) << ("x" + std::to_string(r.zone))
             << std::setw(8) << r.hazardPieces << std::setw(6) << r.hazardHits << std::setw(10)
             << diamonds.str() << std::setw(11)
-            << (std::to_string(static_cast<int>(r.reward)) + (r.gift ? " +gift" : "")) << std::setw(8)
-            << seconds.str() << "  " << (r.fault.empty() ? "ok" : "FAIL: " + r.fault) << '\n'
+            << (std::to_string(static_cast<int>(r.reward)) + (r.gift ? " +gift" : ""))
+            << std::setw(8) << seconds.str() << "  "
+            << (r.fault.empty() ? "ok" : "FAIL: " + r.fault) << '\n'
             << std::flush;
 }
 
@@ -321,8 +330,8 @@ int playtest(const PlaytestOptions& options) {
         number <= static_cast<int>(names.size()))
       at = names.begin() + (number - 1);
     if (at == names.end()) {
-      std::cerr << "fizzrun-author playtest: the game has no level " << platform::quotedPrefix(level)
-                << '\n';
+      std::cerr << "fizzrun-author playtest: the game has no level "
+                << platform::quotedPrefix(level) << '\n';
       return 2;
     }
     chosen.push_back(static_cast<int>(at - names.begin()));

@@ -22,7 +22,9 @@ int playtest(const PlaytestOptions& options);
 // What the bot made of one level, for the table and the chart.
 struct PlaytestRow {
   std::string name;
-  int index = 0;  // the layout index
+  int index = 0;        // the layout index
+  int map = 0;          // the index of the map shown, into LevelManager's Maps
+  std::string mapName;  // its object's name
   int pieces = 0;
   int stored = 0;
   int reached = 0;  // at the jump; 0 when it never jumped

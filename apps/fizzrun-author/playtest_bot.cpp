@@ -96,13 +96,11 @@ PlaytestBot::PlaytestBot(const platform::Object& level) {
 }
 
 int PlaytestBot::diamondsTaken() const {
-  return static_cast<int>(std::count_if(diamonds_.begin(), diamonds_.end(),
-                                        [this](const DiamondBehavior* d) {
-                                          return std::any_of(spots_.begin(), spots_.end(),
-                                                             [d](const Spot& s) {
-                                                               return s.diamond == d && s.taken;
-                                                             });
-                                        }));
+  return static_cast<int>(
+      std::count_if(diamonds_.begin(), diamonds_.end(), [this](const DiamondBehavior* d) {
+        return std::any_of(spots_.begin(), spots_.end(),
+                           [d](const Spot& s) { return s.diamond == d && s.taken; });
+      }));
 }
 
 int PlaytestBot::panelCount(const PickupBehavior& gate, int side, int balls) {
@@ -154,8 +152,8 @@ float PlaytestBot::wantedX(float z, float x) const {
     };
     nextZ = g.z;
     // Equal panels: the nearer lane.
-    nextX = left > right                    ? laneX(0)
-            : right > left                  ? laneX(1)
+    nextX = left > right                                       ? laneX(0)
+            : right > left                                     ? laneX(1)
             : std::abs(laneX(0) - x) <= std::abs(laneX(1) - x) ? laneX(0)
                                                                : laneX(1);
     break;
@@ -163,8 +161,8 @@ float PlaytestBot::wantedX(float z, float x) const {
   for (const ShapeChoice& s : shapeGates_) {
     if (s.z < z - 0.3f || s.z > nextZ) continue;
     // The wall after this gate says which shape to take.
-    const auto wall = std::find_if(walls_.begin(), walls_.end(),
-                                   [&](const Wall& w) { return w.z > s.z; });
+    const auto wall =
+        std::find_if(walls_.begin(), walls_.end(), [&](const Wall& w) { return w.z > s.z; });
     if (wall == walls_.end()) break;
     if (s.left == wall->mode || s.right == wall->mode) {
       nextZ = s.z;
@@ -182,8 +180,7 @@ float PlaytestBot::wantedX(float z, float x) const {
 }
 
 void PlaytestBot::steer() {
-  if (data.GameStateData().currentState != GameState::Gameplay || !PlayerBehavior::instance)
-    return;
+  if (data.GameStateData().currentState != GameState::Gameplay || !PlayerBehavior::instance) return;
   platform::Input& in = platform::input();
   const float width = static_cast<float>(in.screenWidth());
   const float center = width * 0.5f;

@@ -3,7 +3,9 @@
 // on the track; behind both, the band of the map each level is played on.
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <sstream>
+#include <string>
 
 #include "playtest.h"
 
@@ -15,14 +17,15 @@ constexpr double kLeft = 70, kRight = 30;
 constexpr double kCountTop = 70, kCountBottom = 380;
 constexpr double kPiecesTop = 430, kPiecesBottom = 580;
 
-struct MapBand {
-  const char* name;
-  const char* fill;
-};
-constexpr MapBand kBands[] = {{"meadow", "#e4f2dc"}, {"ice", "#dcebf7"}, {"dunes", "#f6ead2"}};
+// A pale tint per map, in the order of LevelManager's Maps (meadow, dunes, frost in the game).
+constexpr const char* kBandFills[] = {"#e4f2dc", "#f6ead2", "#dcebf7", "#efe3f3"};
 
-int mapOfLayout(int index) {
-  return index >= 10 && index < 20 ? 1 : index >= 20 && index < 30 ? 2 : 0;
+// A name from content as SVG text.
+std::string escaped(const std::string& text) {
+  std::string out;
+  for (const char c : text)
+    out += c == '&' ? "&amp;" : c == '<' ? "&lt;" : c == '>' ? "&gt;" : std::string(1, c);
+  return out;
 }
 
 double countY(int count) {
@@ -37,34 +40,34 @@ std::string playtestChart(const std::vector<PlaytestRow>& rows) {
   const double n = static_cast<double>(std::max<std::size_t>(rows.size(), 1));
   const double slot = (kWidth - kLeft - kRight) / n;
   auto centre = [&](std::size_t i) { return kLeft + slot * (static_cast<double>(i) + 0.5); };
-  svg << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << kWidth << "\" height=\""
-      << kHeight << "\" font-family=\"sans-serif\" font-size=\"13\">\n"
+  svg << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << kWidth << "\" height=\"" << kHeight
+      << "\" font-family=\"sans-serif\" font-size=\"13\">\n"
       << "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n"
       << "<text x=\"" << kLeft << "\" y=\"28\" font-size=\"18\" font-weight=\"bold\">"
       << "The levels' curve: balls reachable and reached, hazards and diamonds</text>\n";
   // The map bands, one rectangle per run of levels on the same map.
   for (std::size_t i = 0; i < rows.size();) {
-    const int map = mapOfLayout(rows[i].index);
+    const int map = rows[i].map;
     std::size_t end = i;
-    while (end < rows.size() && mapOfLayout(rows[end].index) == map) ++end;
+    while (end < rows.size() && rows[end].map == map) ++end;
+    const char* fill = kBandFills[static_cast<std::size_t>(map) % std::size(kBandFills)];
     const double x = kLeft + slot * static_cast<double>(i);
     const double w = slot * static_cast<double>(end - i);
-    svg << "<rect x=\"" << x << "\" y=\"" << kCountTop - 20 << "\" width=\"" << w
-        << "\" height=\"" << kPiecesBottom - kCountTop + 20 << "\" fill=\"" << kBands[map].fill
-        << "\"/>\n<text x=\"" << x + 4 << "\" y=\"" << kCountTop - 6 << "\" fill=\"#556\">"
-        << kBands[map].name << "</text>\n";
+    svg << "<rect x=\"" << x << "\" y=\"" << kCountTop - 20 << "\" width=\"" << w << "\" height=\""
+        << kPiecesBottom - kCountTop + 20 << "\" fill=\"" << fill << "\"/>\n<text x=\"" << x + 4
+        << "\" y=\"" << kCountTop - 6 << "\" fill=\"#556\">" << escaped(rows[i].mapName)
+        << "</text>\n";
     i = end;
   }
   // The count axis: 1, 10, 100, 1000.
   for (const int mark : {1, 10, 100, 1000}) {
     const double y = countY(mark);
-    svg << "<line x1=\"" << kLeft << "\" x2=\"" << kWidth - kRight << "\" y1=\"" << y
-        << "\" y2=\"" << y << "\" stroke=\"#bbb\" stroke-dasharray=\"3,3\"/>\n<text x=\""
-        << kLeft - 8 << "\" y=\"" << y + 4 << "\" text-anchor=\"end\">" << mark << "</text>\n";
+    svg << "<line x1=\"" << kLeft << "\" x2=\"" << kWidth - kRight << "\" y1=\"" << y << "\" y2=\""
+        << y << "\" stroke=\"#bbb\" stroke-dasharray=\"3,3\"/>\n<text x=\"" << kLeft - 8
+        << "\" y=\"" << y + 4 << "\" text-anchor=\"end\">" << mark << "</text>\n";
   }
-  svg << "<text x=\"16\" y=\"" << (kCountTop + kCountBottom) / 2
-      << "\" transform=\"rotate(-90 16 " << (kCountTop + kCountBottom) / 2
-      << ")\" text-anchor=\"middle\">balls</text>\n";
+  svg << "<text x=\"16\" y=\"" << (kCountTop + kCountBottom) / 2 << "\" transform=\"rotate(-90 16 "
+      << (kCountTop + kCountBottom) / 2 << ")\" text-anchor=\"middle\">balls</text>\n";
   // Reachable: a line through the stored counts; reached: a dot, red where the level failed.
   svg << "<polyline fill=\"none\" stroke=\"#334\" stroke-width=\"2\" points=\"";
   for (std::size_t i = 0; i < rows.size(); ++i)

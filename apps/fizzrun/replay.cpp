@@ -96,8 +96,8 @@ bool inputFromJson(const Json& j, int frames, int earliest, ReplayInput& in) {
 }
 
 bool displayFromJson(const Json& j, platform::DisplayInfo& d) {
-  if (!j.is_object() || !j.contains("width") || !j.contains("height") ||
-      !j.contains("safeArea") || !j.contains("refreshRate"))
+  if (!j.is_object() || !j.contains("width") || !j.contains("height") || !j.contains("safeArea") ||
+      !j.contains("refreshRate"))
     return false;
   const Json& area = j["safeArea"];
   return intIn(j["width"], 1, kMaxScreenSide, d.width) &&
@@ -115,8 +115,8 @@ std::string replayFromJson(const Json& j, Replay& r) {
     return "not a fizzrun replay";
   if (!j.contains("version") || j["version"] != kReplayVersion)
     return "a replay of another version";
-  for (const char* key : {"content", "seed", "frameTime", "display", "blocks", "inputs", "frames",
-                          "ending"})
+  for (const char* key :
+       {"content", "seed", "frameTime", "display", "blocks", "inputs", "frames", "ending"})
     if (!j.contains(key)) return std::string("no \"") + key + "\"";
   if (!j["content"].is_string() || j["content"].get<std::string>().size() != 16)
     return "a bad content hash";
@@ -133,7 +133,8 @@ std::string replayFromJson(const Json& j, Replay& r) {
   for (const auto& [key, value] : j["blocks"].items()) {
     if (std::find(kLoadedBlocks.begin(), kLoadedBlocks.end(), key) == kLoadedBlocks.end())
       return "a stored block of no known name";
-    if (!value.is_string() || value.get<std::string>().size() > platform::kStoredJsonLimits.maxBytes)
+    if (!value.is_string() ||
+        value.get<std::string>().size() > platform::kStoredJsonLimits.maxBytes)
       return "a bad stored " + key;
     r.blocks.push_back({key, value.get<std::string>()});
   }
@@ -210,23 +211,22 @@ bool writeReplay(const std::string& file, const Replay& r, std::string& problem)
   Json inputs = Json::array();
   for (const ReplayInput& in : r.inputs) inputs.push_back(inputToJson(in));
   const platform::ScreenRect& a = r.display.safeArea;
-  const Json out{
-      {"replay", kReplayTag},
-      {"version", kReplayVersion},
-      {"content", r.contentHash},
-      {"seed", std::to_string(r.seed)},
-      {"frameTime", platform::floatToJson(r.frameTime)},
-      {"display",
-       {{"width", r.display.width},
-        {"height", r.display.height},
-        {"safeArea",
-         Json::array({platform::floatToJson(a.x), platform::floatToJson(a.y),
-                      platform::floatToJson(a.width), platform::floatToJson(a.height)})},
-        {"refreshRate", platform::floatToJson(r.display.refreshRate)}}},
-      {"blocks", std::move(blocks)},
-      {"inputs", std::move(inputs)},
-      {"frames", r.frames},
-      {"ending", r.ending}};
+  const Json out{{"replay", kReplayTag},
+                 {"version", kReplayVersion},
+                 {"content", r.contentHash},
+                 {"seed", std::to_string(r.seed)},
+                 {"frameTime", platform::floatToJson(r.frameTime)},
+                 {"display",
+                  {{"width", r.display.width},
+                   {"height", r.display.height},
+                   {"safeArea",
+                    Json::array({platform::floatToJson(a.x), platform::floatToJson(a.y),
+                                 platform::floatToJson(a.width), platform::floatToJson(a.height)})},
+                   {"refreshRate", platform::floatToJson(r.display.refreshRate)}}},
+                 {"blocks", std::move(blocks)},
+                 {"inputs", std::move(inputs)},
+                 {"frames", r.frames},
+                 {"ending", r.ending}};
   std::ofstream stream(file, std::ios::binary | std::ios::trunc);
   stream << out.dump(-1, ' ', false, Json::error_handler_t::replace) << '\n';
   if (!stream.flush()) {

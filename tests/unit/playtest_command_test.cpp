@@ -16,9 +16,7 @@ const fs::path kContent = fs::path(FIZZRUN_TEST_FIXTURES) / "../../content";
 
 class PlaytestCommandTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    fs::copy(kContent, folder.file("content"), fs::copy_options::recursive);
-  }
+  void SetUp() override { fs::copy(kContent, folder.file("content"), fs::copy_options::recursive); }
 
   CommandRun playtest(const std::string& arguments) {
     return runCommand(quoted(FIZZRUN_AUTHOR_BINARY) + " playtest " + arguments + " --content " +
@@ -76,15 +74,15 @@ TEST_F(PlaytestCommandTest, TheBotsReplayPlaysBackAndTheChartIsDrawn) {
   // Every gate's better panel, so the stored count; the hazards passed clear.
   const std::string line = row(run.out, "Level08");
   EXPECT_NE(line.find(" 920     920 "), std::string::npos) << run.out;
-  const CommandRun back =
-      runCommand(quoted(FIZZRUN_GAME_BINARY) + " --headless --replay " +
-                 quoted(folder.file("replays/Level08.json")) + " --content " +
-                 quoted(folder.file("content")) + " 2>&1");
+  const CommandRun back = runCommand(quoted(FIZZRUN_GAME_BINARY) + " --headless --replay " +
+                                     quoted(folder.file("replays/Level08.json")) + " --content " +
+                                     quoted(folder.file("content")) + " 2>&1");
   EXPECT_EQ(back.status, 0) << back.out;
   EXPECT_NE(back.out.find("\"state\":\"LevelClear\""), std::string::npos);
   const std::string svg = readText(folder.file("curve.svg"));
   EXPECT_TRUE(svg.starts_with("<svg ")) << svg.substr(0, 80);
-  EXPECT_NE(svg.find("meadow"), std::string::npos) << "the map band";
+  EXPECT_NE(svg.find(">Meadow</text>"), std::string::npos) << "the map band, by its name";
+  EXPECT_NE(line.find("Meadow"), std::string::npos) << line;
 }
 
 TEST_F(PlaytestCommandTest, ALevelTheGameHasNotIsOneLine) {

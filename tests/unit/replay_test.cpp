@@ -3,6 +3,8 @@
 // blocks it carries and without touching the player's save; a replay that is damaged, truncated,
 // foreign or made on other content is one line and exit 2; one whose input was changed ends
 // otherwise and says so.
+#include "replay.h"
+
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -19,7 +21,6 @@
 #include "platform/window/window.h"
 #include "render_support.h"
 #include "sdl_mouse.h"
-#include "replay.h"
 #include "temp_folder.h"
 
 namespace fizzrun_test {
@@ -124,8 +125,8 @@ class WindowedRecording {
 CommandRun replay(const std::string& file, const std::string& saveDir,
                   const std::string& content = kContent) {
   return runCommand(quoted(FIZZRUN_GAME_BINARY) + " --headless --replay " + quoted(file) +
-                    " --content " + quoted(content) + " --save-dir " + quoted(saveDir) +
-                    " 2>" + quoted(saveDir + ".err"));
+                    " --content " + quoted(content) + " --save-dir " + quoted(saveDir) + " 2>" +
+                    quoted(saveDir + ".err"));
 }
 
 TEST(ReplayTest, ARunRecordedInTheWindowByHandPlaysBackHeadlessToTheSameEnd) {
@@ -187,10 +188,10 @@ TEST(ReplayTest, AReplayThatCannotBePlayedIsOneLineAndExit2) {
   TempFolder folder("replay", "bad");
   const std::string good = folder.file("good.json");
   folder.write("run.fzs", "until MainMenu\ndrag 540 900 700 900 5\nframes 10\n");
-  const CommandRun made = runCommand(
-      quoted(FIZZRUN_GAME_BINARY) + " --headless --script " + quoted(folder.file("run.fzs")) +
-      " --content " + quoted(kContent) + " --save-dir " + quoted(folder.file("maker")) +
-      " --record " + quoted(good));
+  const CommandRun made =
+      runCommand(quoted(FIZZRUN_GAME_BINARY) + " --headless --script " +
+                 quoted(folder.file("run.fzs")) + " --content " + quoted(kContent) +
+                 " --save-dir " + quoted(folder.file("maker")) + " --record " + quoted(good));
   ASSERT_EQ(made.status, 0);
   const std::string text = readText(good);
   ASSERT_EQ(replay(good, folder.file("first")).status, 0) << readText(folder.file("first.err"));
@@ -209,15 +210,18 @@ TEST(ReplayTest, AReplayThatCannotBePlayedIsOneLineAndExit2) {
   };
   const Case cases[] = {
       {"truncated", text.substr(0, text.size() / 2), "cannot be played"},
-      {"an input on a frame past its end", replaced("\"inputs\":[[", "\"inputs\":[[999999999,\"move\",1,1],["),
+      {"an input on a frame past its end",
+       replaced("\"inputs\":[[", "\"inputs\":[[999999999,\"move\",1,1],["),
        "a bad input at entry 1"},
       {"a frame count that is no number", replaced("\"frames\":", "\"frames\":\"x\",\"was\":"),
        "a bad frame count"},
-      {"a stored block under a name the game has not", replaced("\"blocks\":{}", "\"blocks\":{\"Evil\":\"{}\"}"),
+      {"a stored block under a name the game has not",
+       replaced("\"blocks\":{}", "\"blocks\":{\"Evil\":\"{}\"}"),
        "a stored block of no known name"},
       {"a content file", readText(kContent + "/project.json"), "not a fizzrun replay"},
       {"a sound clip", readText(kContent + "/clips/click.wav"), "cannot be played"},
-      {"nested past its depth", std::string(5000, '[') + std::string(5000, ']'), "cannot be played"},
+      {"nested past its depth", std::string(5000, '[') + std::string(5000, ']'),
+       "cannot be played"},
       {"made on other content", replaced(hash, "0123456789abcdef"),
        "was recorded on other content"},
   };
