@@ -49,6 +49,8 @@
 #include "ui/main_menu_handler.h"
 #include "ui/safe_area_panel.h"
 #include "ui/shine_behavior.h"
+#include "ui/skin_progress_handler.h"
+#include "ui/skin_progress_v2_handler.h"
 #include "ui/ui_enumerator.h"
 #include "ui/ui_manager.h"
 
@@ -96,6 +98,8 @@ void registerGameComponents() {
   r.add<SafeAreaPanel>();
   r.add<SettingsManager>();
   r.add<ShineBehavior>();
+  r.add<SkinProgressHandler>();
+  r.add<SkinProgressV2Handler>();
   r.add<TestManager>();
   r.add<csLightControl>();
   r.add<slotgenertator>();

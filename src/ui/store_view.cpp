@@ -126,7 +126,8 @@ void UIManager::Shine(const std::vector<platform::Ref<platform::Button>>& button
       variant >= 1 && variant <= kSkins ? entry(buttons, variant - 1) : nullptr;
   platform::Object* icon = ref && *ref ? firstChild(**ref) : nullptr;
   platform::RectNode* rect = icon ? icon->getComponent<platform::RectNode>() : nullptr;
-  if (shinne && rect) shinne->ShineOnUnlocked(*rect);
+  // A skin won outside the store (on the progress panel) has no shine to play: the store is shut.
+  if (shinne && rect && shinne->object().activeInHierarchy()) shinne->ShineOnUnlocked(*rect);
 }
 
 namespace {
