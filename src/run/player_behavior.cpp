@@ -114,10 +114,16 @@ void PlayerBehavior::onSetUp() {
 void PlayerBehavior::onStep() {
   const int balls = data.PlayerData().playerBalls;
   switch (data.GameStateData().currentState) {
+    case GameState::None:
+      // The dispenser is still pouring the player out: no count floats over the opening.
+      ShowCountBadge(false);
+      break;
     case GameState::MainMenu:
+      ShowCountBadge(true);
       if (bombShow) bombShow->text = std::to_string(balls);
       break;
     case GameState::Gameplay:
+      ShowCountBadge(true);
       RunAndSteer();
       if (bombShow) bombShow->text = std::to_string(balls);
       LowerBottle();
@@ -181,12 +187,15 @@ void PlayerBehavior::MoveProgressPip() {
   progressPip->anchoredPosition = platform::Vec2(2.0f * ox * t - ox, progressPipOrigPos.y);
 }
 
+void PlayerBehavior::ShowCountBadge(bool shown) {
+  if (!bombShow) return;
+  platform::Node* parent = bombShow->node().parent();
+  platform::Node* holder = parent ? parent->parent() : nullptr;
+  if (holder && holder->object().activeSelf() != shown) holder->object().setActive(shown);
+}
+
 void PlayerBehavior::JumpMovement() {
-  if (bombShow) {
-    platform::Node* parent = bombShow->node().parent();
-    if (platform::Node* holder = parent ? parent->parent() : nullptr)
-      holder->object().setActive(false);
-  }
+  ShowCountBadge(false);
   const Vec3 target = jumpTargetPos ? jumpTargetPos->position() : jumpStartPos;
   Vec3 p = platform::lerp(jumpStartPos, target, lerpAmount);
   // A hop: up by jumpHeight at mid-jump and down again at the end.

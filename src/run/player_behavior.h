@@ -105,6 +105,8 @@ class PlayerBehavior : public platform::Component {
   void LowerBottle();
   void MoveProgressPip();
   void JumpMovement();
+  // The badge over the player that shows the count (the holder of bombShow's badge).
+  void ShowCountBadge(bool shown);
   void RecoverTimeScale();
   platform::Routine Falling(platform::Vec3 direction);
 
