@@ -42,15 +42,20 @@
 #include "run/shape_behavior.h"
 #include "run/slotgenertator.h"
 #include "run/true_horizontal_fov.h"
+#include "ui/bouncy_behavior.h"
 #include "ui/counter_flight.h"
+#include "ui/game_canvas_behaviror.h"
 #include "ui/gift_panel_behavior.h"
+#include "ui/is_over_me_behavior.h"
 #include "ui/level_clear_handler.h"
 #include "ui/level_clear_report.h"
 #include "ui/main_menu_handler.h"
+#include "ui/pop_in_behavior.h"
 #include "ui/safe_area_panel.h"
 #include "ui/shine_behavior.h"
 #include "ui/skin_progress_handler.h"
 #include "ui/skin_progress_v2_handler.h"
+#include "ui/tutorial_behavior.h"
 #include "ui/ui_enumerator.h"
 #include "ui/ui_manager.h"
 
@@ -61,6 +66,7 @@ void registerGameComponents() {
   if (r.find(platform::typeName<GameStateManager>())) return;
   r.add<AttributionManager>();
   r.add<BottlePickupBehavior>();
+  r.add<BouncyBehavior>();
   r.add<CameraBehavior>();
   r.add<CounterFlight>();
   r.add<CSGCutterManager>();
@@ -74,9 +80,11 @@ void registerGameComponents() {
   r.add<FallObstacleBehavior>();
   r.add<FizzBehavior>();
   r.add<FollowerBehavior>();
+  r.add<gameCanvasBehaviror>();
   r.add<GameStateManager>();
   r.add<GiftPanelBehavior>();
   r.add<GoalMultiplierTrigger>();
+  r.add<IsOverMeBehavior>();
   r.add<LevelBehvaior>();
   r.add<LevelClearHandler>();
   r.add<LevelClearReport>();
@@ -89,6 +97,7 @@ void registerGameComponents() {
   r.add<PickUpShapeBehavior>();
   r.add<PlayerBehavior>();
   r.add<PlayerController>();
+  r.add<PopInBehavior>();
   r.add<SDKManager>();
   r.add<SawBladeBehavior>();
   r.add<ShapeAnimation>();
@@ -104,6 +113,7 @@ void registerGameComponents() {
   r.add<csLightControl>();
   r.add<slotgenertator>();
   r.add<TrueHorizontalFOV>();
+  r.add<TutorialBehavior>();
   r.add<UIEnumerator>();
   r.add<UIManager>();
   platform::addAssetLoader(loadFizzColorData);
