@@ -1,5 +1,9 @@
 #include "run/mint_droppers_behavior.h"
 
+#include <algorithm>
+
+#include "platform/core/math.h"
+#include "platform/scene/time.h"
 #include "platform/scene/node.h"
 #include "run/camera_behavior.h"
 #include "run/player_behavior.h"
@@ -13,7 +17,10 @@ MintDroppersBehavior* MintDroppersBehavior::instance = nullptr;
 void MintDroppersBehavior::describe(platform::Schema<MintDroppersBehavior>& s) {
   s.setting("leftMints", &MintDroppersBehavior::leftMints);
   s.setting("rightMints", &MintDroppersBehavior::rightMints);
+  s.setting("runAside", &MintDroppersBehavior::runAside);
+  s.setting("asideSpeed", &MintDroppersBehavior::asideSpeed, platform::Bound::positive());
   s.state("lastAmountOfBombs", &MintDroppersBehavior::lastAmountOfBombs);
+  s.state("asideProgress", &MintDroppersBehavior::asideProgress);
   s.operation("ReDrop", &MintDroppersBehavior::ReDrop);
   s.operation("UpdatePos", &MintDroppersBehavior::UpdatePos);
 }
@@ -54,7 +61,14 @@ void MintDroppersBehavior::ReDrop() {
 }
 
 void MintDroppersBehavior::UpdatePos() {
-  if (CameraBehavior::instance) node().setPosition(CameraBehavior::instance->node().position());
+  // The camera calls this every frame of a run, so the move aside advances with its frames.
+  if (data.GameStateData().currentState == GameState::Gameplay)
+    asideProgress = std::min(1.0f, asideProgress + platform::time().deltaTime * asideSpeed);
+  else
+    asideProgress = 0.0f;
+  if (CameraBehavior::instance)
+    node().setPosition(CameraBehavior::instance->node().position() +
+                       runAside * platform::smoothStep(0.0f, 1.0f, asideProgress));
 }
 
 }  // namespace fizzrun

@@ -114,24 +114,41 @@ TEST_F(DispenserTest, EveryRiseOfTheCountInARunPoursOnThePlayersSide) {
   EXPECT_TRUE(atRest(right()));
 }
 
-TEST_F(DispenserTest, TheRigStandsWhereTheCameraIsWhileItFollowsTheRun) {
+TEST_F(DispenserTest, TheRigFollowsTheCameraAndMovesAsideOutOfTheRunsView) {
   ASSERT_NE(CameraBehavior::instance, nullptr);
   platform::Node& camera = CameraBehavior::instance->node();
-  platform::Node& rig = MintDroppersBehavior::instance->node();
+  MintDroppersBehavior& rig = *MintDroppersBehavior::instance;
+  const Vec3 aside = rig.runAside;
+  ASSERT_GT(aside.y, 5.0f) << "the game's rig moves up, above the run's view";
   ASSERT_TRUE(until(GameState::MainMenu));
+  // In the menu it stands where the camera is, for the opening to be seen.
+  EXPECT_EQ(rig.node().position(), camera.position());
   const float menuZ = camera.position().z;
   game.data.GameStateData().currentState = GameState::Gameplay;
-  for (int i = 0; i < 30; ++i) {
+  // Once the run starts it eases aside, a little further every frame, with the camera.
+  float lastShare = 0.0f;
+  const int frames = static_cast<int>(60.0f / rig.asideSpeed) + 2;
+  for (int i = 0; i < frames; ++i) {
     game.frames(1);
-    EXPECT_EQ(rig.position(), camera.position()) << "frame " << i;
+    const Vec3 off = rig.node().position() - camera.position();
+    const float share = off.y / aside.y;
+    EXPECT_NEAR(off.x, 0.0f, 1e-4f) << "frame " << i;
+    EXPECT_NEAR(off.z, aside.z * share, 1e-3f) << "frame " << i;
+    EXPECT_GE(share, lastShare) << "frame " << i;
+    lastShare = share;
   }
+  EXPECT_NEAR(lastShare, 1.0f, 1e-5f);
   EXPECT_GT(camera.position().z, menuZ + 1.0f) << "the camera has moved with the run";
   // Past the run the camera leaves for the jump view and the rig stays behind.
-  const Vec3 left = rig.position();
+  const Vec3 left = rig.node().position();
   game.data.GameStateData().currentState = GameState::Jump;
   game.frames(20);
-  EXPECT_EQ(rig.position(), left);
+  EXPECT_EQ(rig.node().position(), left);
   EXPECT_NE(camera.position(), left);
+  // A replayed opening brings it back to the camera.
+  GameStateManager::instance->SetState(GameState::None);
+  game.frames(2);
+  EXPECT_EQ(rig.node().position(), camera.position());
 }
 
 TEST_F(DispenserTest, TheStateNoneReplaysTheOpening) {
