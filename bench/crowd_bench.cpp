@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "allocation_count.h"
+#include "bench_frame.h"
 #include "data/data.h"
 #include "game_scene.h"
 #include "level/pickup_behavior.h"
@@ -41,9 +42,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kFrames = 3600;
-constexpr int kGates = 100;
+constexpr int kCrowdGates = 100;
 constexpr float kRunSpeed = 8.0f;
 // 3600 frames at 8 units a second cover 480 units from the start line at z = -140.
 constexpr float kFirstGateZ = -130.0f;
@@ -72,7 +72,7 @@ struct CrowdRun {
     Scene& scene = game.scene();
     scene.find("Bomb Jump Trigger")->node().setPosition(Vec3(0.0f, 1.0f, 1.0e5f));
     const Template& gateTemplate = *assets().find<Template>("Gate");
-    for (int i = 0; i < kGates; ++i) {
+    for (int i = 0; i < kCrowdGates; ++i) {
       const Vec3 at(0.0f, 0.0f, kFirstGateZ + kGateSpacing * static_cast<float>(i));
       scene.instantiate(gateTemplate, at, kIdentity);
       // Spread evenly: a piece after gate i whenever the count of pieces so far falls behind.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "allocation_count.h"
+#include "bench_frame.h"
 #include "platform/render/particle_system.h"
 #include "platform/scene/component.h"
 #include "platform/scene/frame_loop.h"
@@ -19,7 +20,6 @@ using namespace platform;
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kObjects = 1000;
 constexpr int kRoutinesEach = 1000;
 constexpr int kWarmUpFrames = 10;

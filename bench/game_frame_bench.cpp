@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "allocation_count.h"
+#include "bench_frame.h"
 #include "flow/game_state_manager.h"
 #include "game_scene.h"
 #include "platform/input/input.h"
@@ -16,8 +17,6 @@
 using namespace platform;
 
 namespace {
-
-constexpr float kFrame = 1.0f / 60.0f;
 
 // The scene as the headless driver runs it: trigger volumes in the fixed step, the interface laid
 // out after every frame.

@@ -22,7 +22,7 @@ using namespace platform;
 namespace {
 
 constexpr int kBalls = 1000;
-constexpr int kGates = 100;
+constexpr int kTrackGates = 100;
 constexpr float kTrack = 200.0f;
 constexpr float kStep = 1.0f / 60.0f;
 constexpr float kSpeed = 10.0f;       // units a second, up the track and back
@@ -71,11 +71,11 @@ Track buildTrack(Scene& scene, bool ballsAreTriggers) {
     v.isTrigger = ballsAreTriggers;
     t.moved.push_back(&o.node());
   }
-  for (int i = 0; i < kGates; ++i) {
+  for (int i = 0; i < kTrackGates; ++i) {
     // Panels side by side, as gates offer two choices; every other one spins like a hammer.
     Object& o = scene.createObject("gate");
     o.setLayer(kGateLayer);
-    o.node().setPosition({i % 4 < 2 ? -1.5f : 1.5f, 1.0f, kTrack * static_cast<float>(i) / kGates});
+    o.node().setPosition({i % 4 < 2 ? -1.5f : 1.5f, 1.0f, kTrack * static_cast<float>(i) / kTrackGates});
     auto& v = o.addComponent<BoxVolume>();
     v.size = {3.0f, 2.0f, 0.4f};
     v.isTrigger = true;

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "bench_frame.h"
 #include "game/game_components.h"
 #include "platform/content/content_loader.h"
 #include "platform/physics/physics_world.h"
@@ -18,7 +19,6 @@ using namespace platform;
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kMostFrames = 120;  // a cut that never ends fails the run, not the machine
 
 struct Game {

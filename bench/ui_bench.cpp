@@ -8,6 +8,7 @@
 #include <string>
 
 #include "allocation_count.h"
+#include "bench_frame.h"
 #include "platform/input/input.h"
 #include "platform/scene/frame_loop.h"
 #include "platform/scene/object.h"
@@ -21,8 +22,6 @@
 using namespace platform;
 
 namespace {
-
-constexpr float kFrame = 1.0f / 60.0f;
 
 // A shop-like screen: `rows` buttons, each with a two-word label.
 struct Menu {

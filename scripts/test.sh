@@ -3,12 +3,25 @@
 # in headless Chromium by tests/web), then the asan preset (AddressSanitizer +
 # UndefinedBehaviorSanitizer). Exits non-zero and names the failing stage on any
 # failure.
+#
+#   scripts/test.sh [--no-unity]
+#
+# --no-unity also builds the no-unity preset, every file compiled on its own, so a file that
+# leans on an include a neighbour in its unity group brought in fails (see docs/architecture.md).
 set -euo pipefail
+
+no_unity=0
+for arg in "$@"; do
+  case "$arg" in
+    --no-unity) no_unity=1 ;;
+    *) echo "usage: scripts/test.sh [--no-unity]" >&2; exit 2 ;;
+  esac
+done
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
 
-jobs="$(nproc)"
+jobs="${FIZZRUN_JOBS:-$(nproc)}"  # FIZZRUN_JOBS: how many compiles and tests run at once
 stage="setup"
 trap 'rc=$?; if [[ $rc -ne 0 ]]; then echo "test.sh: FAILED at stage: $stage (exit $rc)" >&2; fi' EXIT
 
@@ -31,6 +44,10 @@ run_stage "build asan"            cmake --build --preset asan -j"$jobs"
 # The asan test preset sets intercept_tls_get_addr=0: GCC 12's sanitizer runtime misreads the GL
 # driver's dynamic TLS now and then, and its leak tracer crashes after a passing test.
 run_stage "test asan"             ctest --preset asan -j"$jobs"
+if [[ $no_unity -eq 1 ]]; then
+  run_stage "configure no-unity"  cmake --preset no-unity
+  run_stage "build no-unity"      cmake --build --preset no-unity -j"$jobs"
+fi
 
 stage="done"
 echo "test.sh: all stages passed"

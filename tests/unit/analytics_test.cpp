@@ -3,7 +3,6 @@
 // the attribution key, which must never leave the component.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -15,6 +14,8 @@
 #include "analytics/attribution_manager.h"
 #include "analytics/sdk_manager.h"
 #include "game/game_components.h"
+#include "game_process.h"
+#include "log_support.h"
 #include "loop_support.h"
 #include "platform/content/component_registry.h"
 #include "platform/core/log.h"
@@ -30,6 +31,7 @@ using namespace platform;
 using fizzrun::AttributionManager;
 using fizzrun::SDKManager;
 using fizzrun_test::kFrame;
+using fizzrun_test::logLines;
 using fizzrun_test::TempFolder;
 namespace fs = std::filesystem;
 
@@ -56,13 +58,6 @@ Records calls() {
 std::vector<std::string> texts(const Records& records) {
   std::vector<std::string> out;
   for (const Json& r : records) out.push_back(r.dump());
-  return out;
-}
-
-std::vector<std::string> logLines() {
-  std::vector<std::string> out;
-  for (const auto& line : log::takeRecent())
-    out.push_back(line.shown());
   return out;
 }
 
@@ -420,20 +415,13 @@ TEST_F(AnalyticsTest, TheOutboxFileHoldsEveryRecordAsAStampedJsonLineAndNeverThe
 // The game's own run of tests/scenarios/analytics_events.fzs: the dumps list the records without
 // their stamps, the outbox holds the same records, and the key shows up nowhere.
 TEST(AnalyticsHeadlessRun, TheScenarioReportsTheLevelEvents) {
-  const fs::path game = FIZZRUN_GAME_BINARY;
-  const fs::path root = fs::path(FIZZRUN_TEST_FIXTURES).parent_path().parent_path();
+  const fs::path root = fizzrun_test::repositoryRoot();
   const TempFolder save("analytics", "headless");
-  const std::string command = "'" + game.string() + "' --headless --script '" +
-                              (root / "tests/scenarios/analytics_events.fzs").string() +
-                              "' --content '" + (root / "content").string() + "' --save-dir '" +
-                              save.path() + "' 2>'" + save.file("stderr") + "'";
-  std::FILE* out = ::popen(command.c_str(), "r");
-  ASSERT_NE(out, nullptr);
-  std::string stdoutText;
-  char buffer[4096];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, out)) > 0;)
-    stdoutText.append(buffer, n);
-  ASSERT_EQ(::pclose(out), 0) << readFile(save.file("stderr"));
+  const fizzrun_test::ChildRun run = fizzrun_test::runGame(
+      {"--headless", "--script", (root / "tests/scenarios/analytics_events.fzs").string(),
+       "--content", (root / "content").string(), "--save-dir", save.path()});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string& stdoutText = run.out;
 
   std::vector<Records> dumps;
   std::istringstream lines(stdoutText);
@@ -466,7 +454,7 @@ TEST(AnalyticsHeadlessRun, TheScenarioReportsTheLevelEvents) {
   ASSERT_NE(readFile(root / "content/scenes/game.json").find(key), std::string::npos)
       << "the scene's key changed; update it here";
   for (const std::string& text :
-       {stdoutText, readFile(save.file("stderr")), readFile(save.file("fizzrun.log")),
+       {stdoutText, run.err, readFile(save.file("fizzrun.log")),
         readFile(save.file("analytics-outbox.jsonl"))})
     EXPECT_EQ(text.find(key), std::string::npos);
 }

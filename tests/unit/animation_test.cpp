@@ -2,6 +2,7 @@
 // holding the end, triggers used once, bool transitions, and the one-line errors of broken clips.
 #include <gtest/gtest.h>
 
+#include "content_support.h"
 #include "platform/animation/animation_clip.h"
 #include "platform/animation/animator.h"
 #include "platform/content/content_error.h"
@@ -15,6 +16,7 @@
 
 namespace {
 
+using fizzrun_test::loadError;
 using fizzrun_test::RenderContent;
 using platform::Animator;
 using platform::Color;
@@ -135,15 +137,6 @@ TEST_F(AnimationTest, ABoolMovesBetweenStatesAndTheColourReachesTheSharedMateria
   animator->SetBool("Lit", false);
   animator->advance(0.1f);
   EXPECT_EQ(animator->state, "Idle");
-}
-
-std::string loadError(const std::string& dirPath) {
-  try {
-    const platform::ContentLoader content(dirPath);
-  } catch (const platform::ContentError& e) {
-    return e.what();
-  }
-  return "";
 }
 
 TEST(AnimationContentTest, BrokenClipsStopTheLoadWithOneLineNamingFileAndField) {

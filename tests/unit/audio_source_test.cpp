@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "audio_support.h"
+#include "log_support.h"
 #include "loop_support.h"
 #include "platform/audio/audio_output.h"
 #include "platform/audio/sound_log.h"
@@ -24,13 +25,6 @@ using namespace platform;
 using namespace fizzrun_test;
 
 namespace {
-
-std::vector<std::string> logLines() {
-  std::vector<std::string> out;
-  for (const auto& line : log::takeRecent())
-    out.push_back(line.shown());
-  return out;
-}
 
 // A sound named in the content table, as loaded clips are.
 const AudioClip& namedClip(const std::string& name, double seconds) {

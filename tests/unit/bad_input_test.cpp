@@ -3,9 +3,7 @@
 // and a bad script line is exit 2 naming the line. Each case runs the game itself on a copy of
 // the game's content.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -15,6 +13,7 @@
 
 #include "data/block_fields.h"
 #include "data/blocks.h"
+#include "game_process.h"
 #include "platform/content/json_text.h"
 #include "platform/storage/field_json.h"
 #include "platform/storage/key_value_store.h"
@@ -70,22 +69,25 @@ class GameRun {
   }
 
   // Runs the game headless on `script` (a file, written from the text) or on `scriptPath`.
-  void play(const std::string& script, const std::string& extraOptions = "") {
+  void play(const std::string& script, const std::vector<std::string>& extraOptions = {}) {
     fizzrun_test::writeBytes((root_ / "script.fzs").string(), script);
-    playWith("--script '" + (root_ / "script.fzs").string() + "' " + extraOptions);
+    std::vector<std::string> options{"--script", (root_ / "script.fzs").string()};
+    options.insert(options.end(), extraOptions.begin(), extraOptions.end());
+    playWith(options);
   }
-  void playWith(const std::string& options) {
-    const std::string command = "timeout -s KILL 120 '" + std::string(FIZZRUN_GAME_BINARY) +
-                                "' --headless --content '" + content().string() + "' --save-dir '" +
-                                (root_ / "save").string() + "' " + options + " >'" +
-                                (root_ / "out").string() + "' 2>'" + (root_ / "err").string() + "'";
-    rawStatus = std::system(command.c_str());
-    stderrText = fizzrun_test::readBytes((root_ / "err").string());
+  void playWith(std::vector<std::string> options) {
+    options.insert(options.begin(), {"--headless", "--content", content().string(), "--save-dir",
+                                     (root_ / "save").string()});
+    const fizzrun_test::ChildRun run = fizzrun_test::runGame(options);
+    endedByItself = run.exited();
+    status_ = run.status;
+    stdoutText_ = run.out;
+    stderrText = run.err;
   }
   fs::path folder() const { return root_; }
-  std::string standardOutput() const { return fizzrun_test::readBytes((root_ / "out").string()); }
+  std::string standardOutput() const { return stdoutText_; }
 
-  int exitStatus() const { return WIFEXITED(rawStatus) ? WEXITSTATUS(rawStatus) : -1; }
+  int exitStatus() const { return status_; }
   std::vector<std::string> errorLines() const {
     std::vector<std::string> lines;
     std::istringstream in(stderrText);
@@ -94,10 +96,12 @@ class GameRun {
     return lines;
   }
 
-  int rawStatus = -1;
+  bool endedByItself = false;
   std::string stderrText;
 
  private:
+  int status_ = -1;
+  std::string stdoutText_;
   std::string storePath() const { return (root_ / "save" / "progress.db").string(); }
   fs::path root_;
 };
@@ -110,7 +114,7 @@ struct BadInput {
   std::string error;                      // the one error line starts with the file, or holds this
   std::function<void(GameRun&)> verify = nullptr;
   bool scriptIsAFolder = false;  // --script names the run's own folder
-  std::string options = "";      // more options for the game; with no script, all of them
+  std::vector<std::string> options = {};  // more options for the game; with no script, all of them
 };
 
 // The first of the game scene's texts `from` replaced by `to`.
@@ -291,7 +295,7 @@ std::vector<BadInput> cases() {
       {"ScriptIsAFolder", nullptr, "", 2, "cannot read the script", nullptr, true},
       // A time scale of 1e38 takes the game's time past any float within 300 frames.
       {"SummaryOfATimePastTheFloatRange", nullptr,
-       "frames 1\nset Time.timeScale 1e38\nframes 300\ndump\n", 0, "", nullptr, false, "--summary"},
+       "frames 1\nset Time.timeScale 1e38\nframes 300\ndump\n", 0, "", nullptr, false, {"--summary"}},
       // An endless stream is no script: it is not read as an empty one that plays the demo.
       {"ScriptOfAnEndlessStream", nullptr, "", 2,
        "cannot read the script \"/dev/zero\" (not a regular file)", nullptr, false,
@@ -356,12 +360,12 @@ TEST_P(BadInputTest, EndsCleanlyWithOneLineSayingWhat) {
   GameRun run(c.name);
   if (c.prepare) c.prepare(run);
   if (c.scriptIsAFolder)
-    run.playWith("--script '" + run.folder().string() + "'");
+    run.playWith({"--script", run.folder().string()});
   else if (c.script.empty())
-    run.playWith(c.options.empty() ? "--frames 2" : c.options);
+    run.playWith(c.options.empty() ? std::vector<std::string>{"--frames", "2"} : c.options);
   else
     run.play(c.script, c.options);
-  ASSERT_TRUE(WIFEXITED(run.rawStatus)) << "the game did not end by itself: " << run.stderrText;
+  ASSERT_TRUE(run.endedByItself) << "the game did not end by itself: " << run.stderrText;
   EXPECT_EQ(run.exitStatus(), c.exitStatus) << run.stderrText;
   const std::vector<std::string> errors = run.errorLines();
   if (c.error.empty()) {

@@ -2,10 +2,7 @@
 // header, with the same moments the JSON dumps show, a last line that says how the run ended, and
 // a standard error that stays quiet.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -13,45 +10,43 @@
 #include <vector>
 
 #include "content_support.h"
+#include "game_process.h"
 #include "platform/content/json_number.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using fizzrun_test::TempFolder;
 
-struct GameRun {
+struct ConsoleRun {
   int status = -1;
   std::vector<std::string> out;  // standard output, by line
   std::string err;
 };
 
-std::string readText(const std::string& file) {
-  std::ifstream in(file);
+std::string logText(const TempFolder& save) {
+  std::ifstream in(save.file("fizzrun.log"));
   std::stringstream text;
   text << in.rdbuf();
   return text.str();
 }
 
-// The game on the repository's content, headless, in a save folder of its own.
-GameRun play(const TempFolder& save, const std::string& args) {
-  const fs::path root = fs::path(FIZZRUN_TEST_FIXTURES).parent_path().parent_path();
-  const std::string command = "cd '" + root.string() + "' && '" FIZZRUN_GAME_BINARY
-                              "' --headless --save-dir '" + save.path() + "' " + args + " >'" +
-                              save.file("out") + "' 2>'" + save.file("err") + "'";
-  GameRun run;
-  const int raw = std::system(command.c_str());
-  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  std::istringstream lines(readText(save.file("out")));
+// The game on the repository's content, headless, in a save folder of its own, started from the
+// checkout as a person at the console would.
+ConsoleRun play(const TempFolder& save, std::vector<std::string> args) {
+  args.insert(args.begin(), {"--headless", "--save-dir", save.path()});
+  fizzrun_test::ChildOptions fromTheCheckout;
+  fromTheCheckout.workingFolder = fizzrun_test::repositoryRoot().string();
+  const fizzrun_test::ChildRun child = fizzrun_test::runGame(args, fromTheCheckout);
+  ConsoleRun run{child.status, {}, child.err};
+  std::istringstream lines(child.out);
   for (std::string line; std::getline(lines, line);) run.out.push_back(line);
-  run.err = readText(save.file("err"));
   return run;
 }
 
 TEST(HeadlessConsole, TheDemoSummaryHasALineForEachDumpThatSaysWhatItSays) {
   const TempFolder jsonSave("console", "json"), summarySave("console", "summary");
-  const GameRun json = play(jsonSave, "--script content/demo.fzs");
-  const GameRun summary = play(summarySave, "--script content/demo.fzs --summary");
+  const ConsoleRun json = play(jsonSave, {"--script", "content/demo.fzs"});
+  const ConsoleRun summary = play(summarySave, {"--script", "content/demo.fzs", "--summary"});
   ASSERT_EQ(json.status, 0) << json.err;
   ASSERT_EQ(summary.status, 0) << summary.err;
   // A header, a line for each of the demo's four dumps, and how the run ended.
@@ -144,16 +139,17 @@ TEST(HeadlessConsole, TheContentIsFoundFromAnyFolderOrTheFoldersTriedAreNamed) {
 
 TEST(HeadlessConsole, DebugLinesGoToTheLogAndToStandardErrorOnlyWhenVerbose) {
   struct Case {
-    const char* args;
+    std::vector<std::string> args;
     bool onStandardError;
   };
-  for (const Case& c : {Case{"", false}, Case{"--verbose", true}}) {
-    SCOPED_TRACE(c.args);
+  for (const Case& c : {Case{{"--frames", "2", "--summary"}, false},
+                        Case{{"--frames", "2", "--summary", "--verbose"}, true}}) {
+    SCOPED_TRACE(c.onStandardError ? "verbose" : "quiet");
     const TempFolder save("console", c.onStandardError ? "verbose" : "quiet");
-    const GameRun run = play(save, std::string("--frames 2 --summary ") + c.args);
+    const ConsoleRun run = play(save, c.args);
     ASSERT_EQ(run.status, 0) << run.err;
     for (const char* line : {"Spawn Level currentLevel: 0", "SDKManager runOnce: True"}) {
-      EXPECT_NE(readText(save.file("fizzrun.log")).find(line), std::string::npos) << line;
+      EXPECT_NE(logText(save).find(line), std::string::npos) << line;
       EXPECT_EQ(run.err.find(line) != std::string::npos, c.onStandardError) << run.err;
     }
     // Without a script the run ends with one dump, under the header and over the ending.

@@ -10,23 +10,25 @@
 #include <vector>
 
 #include "audio_support.h"
+#include "game_process.h"
 #include "platform/content/json_number.h"
 #include "temp_folder.h"
 
 namespace fizzrun_test {
 namespace {
 
-const fs::path kRoot = fs::path(FIZZRUN_TEST_FIXTURES).parent_path().parent_path();
+const fs::path kRoot = repositoryRoot();
 
 // The dump lines of a scenario run on the game's content.
-std::vector<platform::Json> dumpsOf(const std::string& script, const std::string& options = "") {
+std::vector<platform::Json> dumpsOf(const std::string& script,
+                                    std::vector<std::string> options = {}) {
   const TempFolder save("sound-cues", script);
-  const CommandRun run =
-      runCommand(quoted(FIZZRUN_GAME_BINARY) + " --headless " + options + " --script " +
-                 quoted(kRoot / "tests/scenarios" / (script + ".fzs")) + " --content " +
-                 quoted(kRoot / "content") + " --save-dir " + quoted(save.path()) + " 2>" +
-                 quoted(save.file("stderr")));
-  EXPECT_EQ(run.status, 0) << readText(save.file("stderr"));
+  options.insert(options.end(), {"--headless", "--script",
+                                 (kRoot / "tests/scenarios" / (script + ".fzs")).string(),
+                                 "--content", (kRoot / "content").string(), "--save-dir",
+                                 save.path()});
+  const ChildRun run = runGame(options);
+  EXPECT_EQ(run.status, 0) << run.err;
   std::vector<platform::Json> dumps;
   std::istringstream lines(run.out);
   for (std::string line; std::getline(lines, line);) dumps.push_back(platform::Json::parse(line));
@@ -40,7 +42,7 @@ std::vector<std::string> clipsOf(const platform::Json& dump) {
 }
 
 TEST(GatesRun, EachGateTakenSoundsItsCueOnceAndTheGapSoundsNothing) {
-  const std::vector<platform::Json> dumps = dumpsOf("gates_run", "--frame-time 0.0625");
+  const std::vector<platform::Json> dumps = dumpsOf("gates_run", {"--frame-time", "0.0625"});
   ASSERT_EQ(dumps.size(), 7u);
   // Before the run only the music; then one dump after each gate. The lane into Gate 4 passes
   // a bottle pickup, which sprays.

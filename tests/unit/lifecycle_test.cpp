@@ -172,8 +172,8 @@ FunctionBlueprint crateBlueprint(Log& log) {
   });
 }
 
-struct Spawner : Recorder {
-  Spawner(Log& log, const Blueprint& blueprint)
+struct Instantiator : Recorder {
+  Instantiator(Log& log, const Blueprint& blueprint)
       : Recorder(log, "spawner"), blueprint_(&blueprint) {}
   void onStep() override {
     note("step");
@@ -189,7 +189,7 @@ struct Spawner : Recorder {
 TEST_F(LifecycleTest, InstantiatingCreatesAndActivatesInsideTheCall) {
   Lid::registerOrder();
   const FunctionBlueprint crate = crateBlueprint(log);
-  scene.createObject("spawner").addComponent<Spawner>(log, crate);
+  scene.createObject("spawner").addComponent<Instantiator>(log, crate);
   log.clear();
   loop.runFrame(kFrame);
   EXPECT_EQ(log, (Log{"spawner:setup", "spawner:step", "lid:create", "crate:create", "lid:activate",

@@ -171,7 +171,7 @@ TEST(Interpolation, LerpClampsItsParameter) {
     float t, expected;
   };
   for (const Case& c : {Case{0, 2}, Case{0.25f, 4}, Case{1, 10}, Case{-1, 2}, Case{3, 10}}) {
-    EXPECT_FLOAT_EQ(lerp(2.0f, 10.0f, c.t), c.expected) << c.t;
+    EXPECT_FLOAT_EQ(platform::lerp(2.0f, 10.0f, c.t), c.expected) << c.t;
     expectVec(lerp(Vec3(2), Vec3(10), c.t), Vec3(c.expected));
   }
   const Color mid = lerp(Color(0, 0, 0, 1), Color(1, 1, 1, 0), 0.5f);

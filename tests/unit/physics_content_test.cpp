@@ -1,16 +1,12 @@
 // Volumes, bodies and the layer matrix as content: loading them, the one-line errors of broken
 // ones, and the game itself stepping them headless.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "content_support.h"
+#include "game_process.h"
 #include "physics_support.h"
 #include "platform/content/content_error.h"
 #include "platform/content/content_loader.h"
@@ -219,36 +215,18 @@ INSTANTIATE_TEST_SUITE_P(EachKind, BrokenPhysicsContent, ::testing::ValuesIn(kBr
 
 // ---- the game ---------------------------------------------------------------------------------
 
-struct GameRun {
-  int status;
-  std::string out, err;
-};
-
-GameRun runGame(const Folder& dir, const std::string& script) {
+// The game headless on the folder's content, playing `script`.
+fizzrun_test::ChildRun playScript(const Folder& dir, const std::string& script) {
   dir.write("run.fzs", script);
-  const std::string command = "'" + std::string(FIZZRUN_GAME_BINARY) + "' --headless --content '" +
-                              dir.path() + "' --script '" + dir.file("run.fzs") + "' --save-dir '" +
-                              dir.file("save") + "' 2>'" + dir.file("stderr") + "'";
-  GameRun run{-1, "", ""};
-  std::FILE* out = ::popen(command.c_str(), "r");
-  if (!out) return run;
-  char buffer[4096];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, out)) > 0;)
-    run.out.append(buffer, n);
-  const int status = ::pclose(out);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  std::ifstream err(dir.file("stderr"));
-  std::stringstream text;
-  text << err.rdbuf();
-  run.err = text.str();
-  return run;
+  return fizzrun_test::runGame({"--headless", "--content", dir.path(), "--script",
+                                dir.file("run.fzs"), "--save-dir", dir.file("save")});
 }
 
 TEST_F(PhysicsContentTest, TheGameStepsTheVolumesHeadlessAndInspectShowsThem) {
   Folder dir("game");
   dir.write("project.json", project(kMatrix));
   dir.write("scenes/track.json", track());
-  const GameRun run = runGame(dir,
+  const fizzrun_test::ChildRun run = playScript(dir,
                               "expect Gate.BoxVolume.touching 0\n"
                               "frames 1\n"
                               "expect Gate.BoxVolume.touching 1\n"
@@ -267,7 +245,7 @@ TEST_F(PhysicsContentTest, TheGameStopsOnABrokenMatrixWithOneLine) {
   Folder dir("game-broken");
   dir.write("project.json", withMatrix(R"({"meet": [["Ball", 0]]})"));
   dir.write("scenes/track.json", track());
-  const GameRun run = runGame(dir, "frames 1\n");
+  const fizzrun_test::ChildRun run = playScript(dir, "frames 1\n");
   EXPECT_EQ(run.status, 2);
   EXPECT_NE(run.err.find(dir.file("project.json") +
                          ", layerCollisions.meet: item 0: unknown layer \"Ball\"\n"),

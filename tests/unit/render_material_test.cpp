@@ -1,7 +1,7 @@
 // Materials as content assets: loading, the one-line errors of broken ones, and sharing.
 #include <gtest/gtest.h>
 
-#include "platform/content/content_error.h"
+#include "content_support.h"
 #include "platform/content/content_loader.h"
 #include "platform/platform_components.h"
 #include "platform/render/material.h"
@@ -12,6 +12,7 @@
 
 namespace {
 
+using fizzrun_test::loadError;
 using fizzrun_test::RenderContent;
 using platform::Material;
 using platform::MeshRenderer;
@@ -22,15 +23,6 @@ const char* const kScene = R"({"objects": [
   {"id": "b", "name": "B", "components": [{"type": "MeshRenderer", "mesh": "Sphere", "materials": ["glass", "cap"]}]},
   {"id": "c", "name": "C", "components": [{"type": "MeshRenderer", "mesh": "Quad"}]}
 ]})";
-
-std::string loadError(const std::string& dir) {
-  try {
-    const platform::ContentLoader content(dir);
-  } catch (const platform::ContentError& e) {
-    return e.what();
-  }
-  return "";
-}
 
 class RenderMaterialTest : public ::testing::Test {
  protected:

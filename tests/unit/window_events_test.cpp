@@ -9,6 +9,7 @@
 #include "platform/scene/frame_loop.h"
 #include "platform/scene/object.h"
 #include "platform/scene/scene.h"
+#include "platform/window/pointer_pixels.h"
 #include "platform/window/window.h"
 #include "render_support.h"
 #include "sdl_mouse.h"
@@ -128,6 +129,29 @@ TEST_F(WindowEventsTest, ClosingSendsQuitOnce) {
   deliver();
   EXPECT_TRUE(window->closed());
   EXPECT_EQ(notices->log, (std::vector<std::string>{"quit"}));
+}
+
+// The one conversion both windows use: the desktop's window units and the page's CSS pixels.
+TEST(PointerPixels, APointerLandsOnThePixelUnderItCountedFromTheLowerLeft) {
+  struct Case {
+    const char* what;
+    int x, y;
+    platform::Vec2 units;
+    glm::ivec2 pixels;
+    platform::Vec2 expected;
+  };
+  for (const Case& c : {
+           Case{"the top left pixel", 0, 0, {540, 960}, {540, 960}, {0.5f, 959.5f}},
+           Case{"the bottom right pixel", 539, 959, {540, 960}, {540, 960}, {539.5f, 0.5f}},
+           Case{"two pixels a unit", 10, 20, {100, 200}, {200, 400}, {21, 359}},
+           Case{"a page of fractional size", 0, 0, {270.5f, 480}, {541, 960}, {1, 959}},
+           Case{"a surface not laid out yet", 0, 0, {0, 0}, {1, 1}, {0.5f, 0.5f}},
+       }) {
+    SCOPED_TRACE(c.what);
+    const platform::Vec2 at = platform::pointerPixels(c.x, c.y, c.units, c.pixels);
+    EXPECT_FLOAT_EQ(at.x, c.expected.x);
+    EXPECT_FLOAT_EQ(at.y, c.expected.y);
+  }
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 // N, the script's screenshot command, and what happens where there is no window to take one from.
 #include <gtest/gtest.h>
 #include <stb_image.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +10,7 @@
 #include <sstream>
 #include <string>
 
+#include "game_process.h"
 #include "render_support.h"
 
 namespace {
@@ -20,7 +20,7 @@ using fizzrun_test::RenderContent;
 
 const std::string kFixture = std::string(FIZZRUN_TEST_FIXTURES) + "/content/render";
 
-struct GameRun {
+struct WindowRun {
   int status;
   std::string err;
   std::string log;  // the run's log file
@@ -33,17 +33,17 @@ std::string readText(const std::string& file) {
   return text.str();
 }
 
-// The game with `args`, no display, `env` in its environment, silent audio.
-GameRun game(const RenderContent& dir, const std::string& args,
-             const std::string& env = "SDL_VIDEODRIVER=offscreen") {
-  const std::string err = dir.file("stderr");
-  const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + env +
-                              " ALSOFT_DRIVERS=null '" + std::string(FIZZRUN_GAME_BINARY) +
-                              "' --content '" + kFixture + "' --save-dir '" + dir.file("save") +
-                              "' " + args + " >/dev/null 2>'" + err + "'";
-  const int raw = std::system(command.c_str());
-  return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, readText(err),
-          readText(dir.file("save") + "/fizzrun.log")};
+// The game with `args`, no display, silent audio; on SDL's offscreen video driver, or with
+// none named when `offscreen` is false.
+WindowRun game(const RenderContent& dir, std::vector<std::string> args, bool offscreen = true) {
+  args.insert(args.begin(), {"--content", kFixture, "--save-dir", dir.file("save")});
+  fizzrun_test::ChildOptions options;
+  options.setEnv = {"ALSOFT_DRIVERS=null"};
+  options.unsetEnv = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
+  options.output = fizzrun_test::ChildOutput::Dropped;
+  if (offscreen) options.setEnv.push_back("SDL_VIDEODRIVER=offscreen");
+  const fizzrun_test::ChildRun run = fizzrun_test::runGame(args, options);
+  return {run.status, run.err, readText(dir.file("save") + "/fizzrun.log")};
 }
 
 struct Png {
@@ -83,8 +83,8 @@ class WindowScreenshotTest : public ::testing::Test {
 
 TEST_F(WindowScreenshotTest, TheScreenshotShowsTheAskedFrame) {
   RenderContent dir("at-frame");
-  const GameRun run =
-      game(dir, "--window 48x64 --screenshot '" + dir.file("shot.png") + "' --at-frame 2");
+  const WindowRun run =
+      game(dir, {"--window", "48x64", "--screenshot", dir.file("shot.png"), "--at-frame", "2"});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_NE(run.log.find("frame 2 written to"), std::string::npos) << run.log;
   expectFixturePicture(readPng(dir.file("shot.png")), 48, 64);
@@ -93,8 +93,8 @@ TEST_F(WindowScreenshotTest, TheScreenshotShowsTheAskedFrame) {
 TEST_F(WindowScreenshotTest, TheScriptCommandTakesOneInAWindow) {
   RenderContent dir("script");
   dir.write("shots.fzs", "frames 3\nscreenshot \"" + dir.file("from script.png") + "\"\n");
-  const GameRun run =
-      game(dir, "--window 40x40 --frames 0 --script '" + dir.file("shots.fzs") + "'");
+  const WindowRun run =
+      game(dir, {"--window", "40x40", "--frames", "0", "--script", dir.file("shots.fzs")});
   ASSERT_EQ(run.status, 0) << run.err;
   expectFixturePicture(readPng(dir.file("from script.png")), 40, 40);
 }
@@ -104,9 +104,9 @@ TEST_F(WindowScreenshotTest, TheScriptCommandTakesOneInAWindow) {
 TEST_F(WindowScreenshotTest, TheScriptCommandSmoothsEdgesAsTheScreenshotOptionDoes) {
   RenderContent dir("smoothing");
   dir.write("shot.fzs", "frames 3\nscreenshot \"" + dir.file("script.png") + "\"\n");
-  GameRun run = game(dir, "--window 160x160 --frames 0 --script '" + dir.file("shot.fzs") + "'");
+  WindowRun run = game(dir, {"--window", "160x160", "--frames", "0", "--script", dir.file("shot.fzs")});
   ASSERT_EQ(run.status, 0) << run.err;
-  run = game(dir, "--window 160x160 --screenshot '" + dir.file("option.png") + "' --at-frame 3");
+  run = game(dir, {"--window", "160x160", "--screenshot", dir.file("option.png"), "--at-frame", "3"});
   ASSERT_EQ(run.status, 0) << run.err;
   const Png script = readPng(dir.file("script.png")), option = readPng(dir.file("option.png"));
   ASSERT_EQ(script.rgba.size(), option.rgba.size());
@@ -126,8 +126,8 @@ TEST_F(WindowScreenshotTest, F3ShowsTheFrameStatisticsAndTheLogSumsUpTheFrames) 
   RenderContent dir("statistics");
   dir.write("f3.fzs", "frames 5\nkey F3\nframes 3\nscreenshot \"" + dir.file("on.png") +
                           "\"\nkey F3\nframes 2\nscreenshot \"" + dir.file("off.png") + "\"\n");
-  const GameRun run =
-      game(dir, "--window 240x320 --frames 0 --script '" + dir.file("f3.fzs") + "'");
+  const WindowRun run =
+      game(dir, {"--window", "240x320", "--frames", "0", "--script", dir.file("f3.fzs")});
   ASSERT_EQ(run.status, 0) << run.err;
   struct Corner {
     int dark = 0, light = 0;
@@ -180,7 +180,7 @@ TEST_F(WindowScreenshotTest, AScriptThatQuitsEndsTheWindowedGameAndFramesOnlyAdd
 
 TEST_F(WindowScreenshotTest, WithoutADisplayAScreenshotIsTakenOffscreen) {
   RenderContent dir("no-display-shot");
-  const GameRun run = game(dir, "--window 32x32 --screenshot '" + dir.file("shot.png") + "'", "");
+  const WindowRun run = game(dir, {"--window", "32x32", "--screenshot", dir.file("shot.png")}, false);
   ASSERT_EQ(run.status, 0) << run.err;
   expectFixturePicture(readPng(dir.file("shot.png")), 32, 32);
 }
@@ -188,7 +188,7 @@ TEST_F(WindowScreenshotTest, WithoutADisplayAScreenshotIsTakenOffscreen) {
 TEST_F(WindowScreenshotTest, WithoutADisplayTheGameSaysSoAndPlaysHeadless) {
   RenderContent dir("no-display");
   dir.write("two.fzs", "frames 2\n");
-  const GameRun run = game(dir, "--script '" + dir.file("two.fzs") + "'", "");
+  const WindowRun run = game(dir, {"--script", dir.file("two.fzs")}, false);
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_NE(run.err.find("fizzrun: no window (no display"), std::string::npos) << run.err;
   EXPECT_NE(run.err.find("playing headless"), std::string::npos) << run.err;
@@ -197,12 +197,12 @@ TEST_F(WindowScreenshotTest, WithoutADisplayTheGameSaysSoAndPlaysHeadless) {
 TEST_F(WindowScreenshotTest, HeadlessRunsRefuseToTakeOneAndSayWhy) {
   RenderContent dir("headless");
   dir.write("shot.fzs", "frames 1\nscreenshot '" + dir.file("never.png") + "'\n");
-  GameRun run = game(dir, "--headless --script '" + dir.file("shot.fzs") + "'");
+  WindowRun run = game(dir, {"--headless", "--script", dir.file("shot.fzs")});
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.err.find("script line 2: screenshot: --headless runs have no window"),
             std::string::npos)
       << run.err;
-  run = game(dir, "--headless --screenshot '" + dir.file("never.png") + "'");
+  run = game(dir, {"--headless", "--screenshot", dir.file("never.png")});
   EXPECT_EQ(run.status, 2);
   EXPECT_NE(run.err.find("--screenshot needs a window"), std::string::npos) << run.err;
   EXPECT_FALSE(fs::exists(dir.file("never.png")));
@@ -210,11 +210,14 @@ TEST_F(WindowScreenshotTest, HeadlessRunsRefuseToTakeOneAndSayWhy) {
 
 TEST_F(WindowScreenshotTest, BadWindowOptionsAreRefused) {
   RenderContent dir("options");
-  for (const char* option : {"--safe-area 1,2,3", "--safe-area 0,0,-5,10", "--window 0x5",
-                             "--window 540", "--at-frame 0"}) {
-    const GameRun run = game(dir, option);
-    EXPECT_EQ(run.status, 2) << option;
-    EXPECT_NE(run.err.find("bad value for"), std::string::npos) << option << ": " << run.err;
+  const std::vector<std::vector<std::string>> badOptions = {
+      {"--safe-area", "1,2,3"}, {"--safe-area", "0,0,-5,10"}, {"--window", "0x5"},
+      {"--window", "540"},      {"--at-frame", "0"}};
+  for (const std::vector<std::string>& option : badOptions) {
+    const std::string said = option[0] + " " + option[1];
+    const WindowRun run = game(dir, option);
+    EXPECT_EQ(run.status, 2) << said;
+    EXPECT_NE(run.err.find("bad value for"), std::string::npos) << said << ": " << run.err;
   }
 }
 

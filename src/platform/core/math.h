@@ -12,6 +12,7 @@ using Color = glm::vec4;  // r, g, b, a in 0..1
 using Mat4 = glm::mat4;
 
 inline constexpr float kPi = 3.1415927f;
+inline constexpr float kTurn = 2.0f * kPi;  // a whole turn, in radians
 
 float clamp01(float t);
 

@@ -8,7 +8,7 @@
 namespace platform {
 
 namespace {
-constexpr int kFramesKept = 120;
+constexpr int kMeshFramesKept = 120;
 
 void release(GlMeshCache::Buffers& b) {
   glDeleteVertexArrays(1, &b.vertexArray);
@@ -53,7 +53,7 @@ const GlMeshCache::Buffers& GlMeshCache::use(const Mesh& mesh, int frame) {
 
 void GlMeshCache::dropUnused(int frame) {
   for (auto it = buffers_.begin(); it != buffers_.end();) {
-    if (frame - it->second.lastUsed > kFramesKept) {
+    if (frame - it->second.lastUsed > kMeshFramesKept) {
       release(it->second);
       it = buffers_.erase(it);
     } else {

@@ -12,7 +12,7 @@ namespace platform {
 namespace {
 // A picture not drawn for this long gives its texture back. Textures are kept by the picture's
 // address, so a picture that goes away should not leave one behind for long.
-constexpr int kFramesKept = 30;
+constexpr int kTextureFramesKept = 30;
 }  // namespace
 
 GlUiPass::~GlUiPass() {
@@ -93,7 +93,7 @@ GLuint GlUiPass::textureFor(const Picture* picture, int frame) {
 
 void GlUiPass::dropUnused(int frame) {
   for (auto it = textures_.begin(); it != textures_.end();) {
-    if (frame - it->second.lastUsed > kFramesKept) {
+    if (frame - it->second.lastUsed > kTextureFramesKept) {
       glDeleteTextures(1, &it->second.id);
       it = textures_.erase(it);
     } else {

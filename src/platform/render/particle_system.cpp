@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/math.h"
 #include "platform/core/random.h"
 #include "platform/render/active_list.h"
 #include "platform/scene/node.h"
@@ -16,7 +17,6 @@ ActiveList<ParticleSystem>& activeSystems() {
   return list;
 }
 
-constexpr float kTurn = 6.28318530718f;
 constexpr float kSlack = 1e-4f;  // rounding left over from adding up frame times
 
 // A direction in a ball, evenly spread.

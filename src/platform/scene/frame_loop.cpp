@@ -10,12 +10,12 @@ namespace {
 
 FrameLoop* currentLoop = nullptr;
 
+}  // namespace
+
 bool runsBefore(const Component* a, const Component* b) {
   const int oa = a->type().executionOrder, ob = b->type().executionOrder;
   return oa != ob ? oa < ob : a->sequence() < b->sequence();
 }
-
-}  // namespace
 
 template <class F>
 void FrameLoop::HookList::forEachActive(F&& f) {

@@ -15,6 +15,10 @@ namespace platform {
 class Component;
 class Scene;
 
+// The execution order within a hook and among components started together: lower
+// `executionOrder` first, then creation order.
+bool runsBefore(const Component* a, const Component* b);
+
 class FrameLoop {
  public:
   FrameLoop();

@@ -8,10 +8,6 @@
 #include "platform/scene/object.h"
 
 namespace platform {
-namespace {
-// Accumulated frame times are sums of floats; a wait that is due within this margin is due.
-constexpr double kDueMargin = 1e-5;
-}  // namespace
 
 RoutineScheduler::~RoutineScheduler() {
   for (Entry& e : entries_)
@@ -221,7 +217,7 @@ void RoutineScheduler::resumePass(bool fixedStepPass) {
           due = true;
           break;
         case Wait::Seconds:
-          due = time_.time + kDueMargin >= e.wakeTime;
+          due = hasCome(time_, e.wakeTime);
           break;
         default:
           break;

@@ -10,11 +10,6 @@ namespace {
 
 std::uint64_t shapeCount = 0;
 
-bool runsBefore(const Component* a, const Component* b) {
-  const int oa = a->type().executionOrder, ob = b->type().executionOrder;
-  return oa != ob ? oa < ob : a->sequence() < b->sequence();
-}
-
 }  // namespace
 
 Scene::Scene(FrameLoop& loop) : loop_(loop) {}

@@ -3,9 +3,6 @@
 #include <algorithm>
 
 namespace platform {
-namespace {
-constexpr double kDueMargin = 1e-5;  // see the routine scheduler: sums of float frame times
-}
 
 void ScheduledCalls::schedule(SlotId owner, std::string name, float delay,
                               std::function<void()> call) {
@@ -39,7 +36,7 @@ bool ScheduledCalls::isScheduled(SlotId owner, std::string_view name) const {
 void ScheduledCalls::runDue() {
   due_.clear();
   for (auto it = calls_.begin(); it != calls_.end();) {
-    if (it->scheduledFrame < time_.frameCount && time_.time + kDueMargin >= it->due) {
+    if (it->scheduledFrame < time_.frameCount && hasCome(time_, it->due)) {
       due_.push_back(std::move(*it));
       it = calls_.erase(it);
     } else {

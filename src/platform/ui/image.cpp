@@ -4,13 +4,12 @@
 #include <array>
 #include <cmath>
 
+#include "platform/core/math.h"
 #include "platform/ui/ui_painter.h"
 
 namespace platform {
 
 namespace {
-
-constexpr float kTurn = 2.0f * kPi;
 
 float startAngle(FillOrigin origin) {
   switch (origin) {

@@ -14,6 +14,7 @@
 #include "platform/input/input.h"
 #include "platform/scene/frame_loop.h"
 #include "platform/ui/utf8.h"
+#include "platform/window/pointer_pixels.h"
 #include "platform/window/window.h"
 
 namespace platform {
@@ -305,14 +306,10 @@ void Window::refreshDisplay() {
   setDisplay(info);
 }
 
-// Pixel centres, origin at the lower left; the page counts CSS pixels from the canvas's top left.
+// The page counts CSS pixels from the canvas's top left.
 Vec2 Window::pointerPixels(int x, int y) const {
   const Handles& h = *handles_;
-  const glm::ivec2 pixels = pixelSize();
-  const float sx = static_cast<float>(pixels.x) / static_cast<float>(h.cssWidth);
-  const float sy = static_cast<float>(pixels.y) / static_cast<float>(h.cssHeight);
-  return {(static_cast<float>(x) + 0.5f) * sx,
-          static_cast<float>(pixels.y) - (static_cast<float>(y) + 0.5f) * sy};
+  return platform::pointerPixels(x, y, Vec2(h.cssWidth, h.cssHeight), pixelSize());
 }
 
 void Window::setPaused(FrameLoop& loop, bool paused) {

@@ -8,6 +8,7 @@
 #include "platform/core/log.h"
 #include "platform/input/input.h"
 #include "platform/scene/frame_loop.h"
+#include "platform/window/pointer_pixels.h"
 
 namespace platform {
 
@@ -132,15 +133,11 @@ void Window::refreshDisplay() {
   setDisplay(info);
 }
 
-// Pixel centres, origin at the lower left; SDL counts in window units from the top.
+// SDL counts in window units from the top.
 Vec2 Window::pointerPixels(int x, int y) const {
   int w = 1, h = 1;
   SDL_GetWindowSize(handles_->window, &w, &h);
-  const glm::ivec2 pixels = pixelSize();
-  const float sx = static_cast<float>(pixels.x) / static_cast<float>(std::max(w, 1));
-  const float sy = static_cast<float>(pixels.y) / static_cast<float>(std::max(h, 1));
-  return {(static_cast<float>(x) + 0.5f) * sx,
-          static_cast<float>(pixels.y) - (static_cast<float>(y) + 0.5f) * sy};
+  return platform::pointerPixels(x, y, Vec2(w, h), pixelSize());
 }
 
 void Window::setPaused(FrameLoop& loop, bool paused) {
