@@ -15,7 +15,6 @@
 #include "platform/scene/routine.h"
 #include "platform/scene/scene.h"
 
-
 using namespace platform;
 
 namespace {

@@ -75,7 +75,8 @@ Track buildTrack(Scene& scene, bool ballsAreTriggers) {
     // Panels side by side, as gates offer two choices; every other one spins like a hammer.
     Object& o = scene.createObject("gate");
     o.setLayer(kGateLayer);
-    o.node().setPosition({i % 4 < 2 ? -1.5f : 1.5f, 1.0f, kTrack * static_cast<float>(i) / kTrackGates});
+    o.node().setPosition(
+        {i % 4 < 2 ? -1.5f : 1.5f, 1.0f, kTrack * static_cast<float>(i) / kTrackGates});
     auto& v = o.addComponent<BoxVolume>();
     v.size = {3.0f, 2.0f, 0.4f};
     v.isTrigger = true;

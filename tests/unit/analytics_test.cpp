@@ -453,9 +453,8 @@ TEST(AnalyticsHeadlessRun, TheScenarioReportsTheLevelEvents) {
   const std::string key = "Q7RZ4M2KXW9PL3TN8VBC6HDJ5FYG1SAE";  // content/scenes/game.json
   ASSERT_NE(readFile(root / "content/scenes/game.json").find(key), std::string::npos)
       << "the scene's key changed; update it here";
-  for (const std::string& text :
-       {stdoutText, run.err, readFile(save.file("fizzrun.log")),
-        readFile(save.file("analytics-outbox.jsonl"))})
+  for (const std::string& text : {stdoutText, run.err, readFile(save.file("fizzrun.log")),
+                                  readFile(save.file("analytics-outbox.jsonl"))})
     EXPECT_EQ(text.find(key), std::string::npos);
 }
 

@@ -23,8 +23,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kRepository = fs::path(FIZZRUN_TEST_FIXTURES).parent_path().parent_path();
-
 // A million levels of array, then another member, as a stored record.
 std::string deepCoinRecord() {
   const std::size_t depth = 1'000'000;
@@ -43,7 +41,8 @@ class GameRun {
       : root_(fs::temp_directory_path() / ("fizzrun-bad-input-" + name)) {
     fs::remove_all(root_);
     fs::create_directories(root_ / "save");
-    fs::copy(kRepository / "content", root_ / "content", fs::copy_options::recursive);
+    fs::copy(fizzrun_test::repositoryRoot() / "content", root_ / "content",
+             fs::copy_options::recursive);
   }
   ~GameRun() {
     std::error_code ec;
@@ -113,7 +112,7 @@ struct BadInput {
   int exitStatus;                         // 0: it plays on, having said so in one line
   std::string error;                      // the one error line starts with the file, or holds this
   std::function<void(GameRun&)> verify = nullptr;
-  bool scriptIsAFolder = false;  // --script names the run's own folder
+  bool scriptIsAFolder = false;           // --script names the run's own folder
   std::vector<std::string> options = {};  // more options for the game; with no script, all of them
 };
 
@@ -133,7 +132,7 @@ void errorLineIsShort(GameRun& run) {
 // The game's project.json with another list of scenes.
 std::string project(const std::string& scenes) {
   platform::Json document = platform::Json::parse(
-      fizzrun_test::readBytes((kRepository / "content/project.json").string()));
+      fizzrun_test::readBytes((fizzrun_test::repositoryRoot() / "content/project.json").string()));
   document["scenes"] = platform::Json::parse(scenes);
   return document.dump();
 }
@@ -181,7 +180,7 @@ BadInput skinOfNoNumber(const char* name, const std::string& call, const std::st
 }
 const std::string kLevelRecord = R"({"currentLevel":0,"continousLevel":2147483647,"maxLevel":31})";
 
-std::vector<BadInput> cases() {
+std::vector<BadInput> badInputs() {
   return {
       {"StoredTextNestedAMillionDeep",
        [](GameRun& run) { run.store("CoinData", deepCoinRecord()); },
@@ -294,12 +293,23 @@ std::vector<BadInput> cases() {
        "frames 2\nset Time.timeScale 10000\nseconds 1000000\nexpect Time.timeScale 10000\n", 0, ""},
       {"ScriptIsAFolder", nullptr, "", 2, "cannot read the script", nullptr, true},
       // A time scale of 1e38 takes the game's time past any float within 300 frames.
-      {"SummaryOfATimePastTheFloatRange", nullptr,
-       "frames 1\nset Time.timeScale 1e38\nframes 300\ndump\n", 0, "", nullptr, false, {"--summary"}},
+      {"SummaryOfATimePastTheFloatRange",
+       nullptr,
+       "frames 1\nset Time.timeScale 1e38\nframes 300\ndump\n",
+       0,
+       "",
+       nullptr,
+       false,
+       {"--summary"}},
       // An endless stream is no script: it is not read as an empty one that plays the demo.
-      {"ScriptOfAnEndlessStream", nullptr, "", 2,
-       "cannot read the script \"/dev/zero\" (not a regular file)", nullptr, false,
-       "--script /dev/zero"},
+      {"ScriptOfAnEndlessStream",
+       nullptr,
+       "",
+       2,
+       "cannot read the script \"/dev/zero\" (not a regular file)",
+       nullptr,
+       false,
+       {"--script", "/dev/zero"}},
       // A script of no commands runs no frames after it, and prints no demo's dump.
       {"ScriptOfOnlyAComment", nullptr, "# nothing to do\n", 0, "",
        [](GameRun& run) { EXPECT_EQ(run.standardOutput(), ""); }},
@@ -380,7 +390,7 @@ TEST_P(BadInputTest, EndsCleanlyWithOneLineSayingWhat) {
   if (c.verify) c.verify(run);
 }
 
-INSTANTIATE_TEST_SUITE_P(EachKind, BadInputTest, ::testing::ValuesIn(cases()),
+INSTANTIATE_TEST_SUITE_P(EachKind, BadInputTest, ::testing::ValuesIn(badInputs()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A value in an error line is a short prefix of its text, however big or deep the value.

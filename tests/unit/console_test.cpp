@@ -52,7 +52,8 @@ TEST(HeadlessConsole, TheDemoSummaryHasALineForEachDumpThatSaysWhatItSays) {
   // A header, a line for each of the demo's four dumps, and how the run ended.
   ASSERT_EQ(json.out.size(), 4u) << "the demo dumps four moments";
   ASSERT_EQ(summary.out.size(), json.out.size() + 2);
-  EXPECT_TRUE(std::regex_match(summary.out.front(), std::regex(R"( +time  frame +state +level, balls)")))
+  EXPECT_TRUE(
+      std::regex_match(summary.out.front(), std::regex(R"( +time  frame +state +level, balls)")))
       << summary.out.front();
   // The six gates' left panels make 92, and the fizz of a full bottle reaches the top zone.
   EXPECT_EQ(summary.out.back(), "the run: won level 1 with 92 balls at x4");
@@ -93,7 +94,7 @@ TEST(HeadlessConsole, TheSummarysLastLineSaysHowTheRunEnded) {
     SCOPED_TRACE(c.what);
     const TempFolder save("console", c.what);
     save.write("run.fzs", c.script);
-    const GameRun run = play(save, "--summary --script '" + save.file("run.fzs") + "'");
+    const ConsoleRun run = play(save, {"--summary", "--script", save.file("run.fzs")});
     ASSERT_EQ(run.status, 0) << run.err;
     ASSERT_EQ(run.out.size(), 2u) << "the header and the ending";
     EXPECT_EQ(run.out.back(), c.ending);

@@ -23,10 +23,10 @@ const fs::path kRoot = repositoryRoot();
 std::vector<platform::Json> dumpsOf(const std::string& script,
                                     std::vector<std::string> options = {}) {
   const TempFolder save("sound-cues", script);
-  options.insert(options.end(), {"--headless", "--script",
-                                 (kRoot / "tests/scenarios" / (script + ".fzs")).string(),
-                                 "--content", (kRoot / "content").string(), "--save-dir",
-                                 save.path()});
+  options.insert(
+      options.end(),
+      {"--headless", "--script", (kRoot / "tests/scenarios" / (script + ".fzs")).string(),
+       "--content", (kRoot / "content").string(), "--save-dir", save.path()});
   const ChildRun run = runGame(options);
   EXPECT_EQ(run.status, 0) << run.err;
   std::vector<platform::Json> dumps;

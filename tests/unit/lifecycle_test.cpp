@@ -382,7 +382,7 @@ TEST_F(LifecycleTest, SurvivingSingletonDestroysItsCopyOnCreation) {
 
 // ---- app-wide notifications ---------------------------------------------------------------
 
-struct Listener : Component {
+struct NoticeListener : Component {
   void onAppQuit() override { ++quits; }
   void onPause(bool paused) override { pauses.push_back(paused); }
   int quits = 0;
@@ -390,25 +390,25 @@ struct Listener : Component {
 };
 
 TEST_F(LifecycleTest, QuitAndPauseReachActiveCreatedComponents) {
-  Listener& awake = scene.createObject("awake").addComponent<Listener>();
+  NoticeListener& awake = scene.createObject("awake").addComponent<NoticeListener>();
   Object& sleeping = scene.createObject("sleeping");
-  Listener& asleep = sleeping.addComponent<Listener>();
+  NoticeListener& asleep = sleeping.addComponent<NoticeListener>();
   loop.runFrame(kFrame);
   // Created, not yet set up: quitting before the first frame must still reach it (the settings
   // are saved at quit).
-  Listener& fresh = scene.createObject("fresh").addComponent<Listener>();
+  NoticeListener& fresh = scene.createObject("fresh").addComponent<NoticeListener>();
   Object& unborn = scene.createObject("unborn");
   unborn.setActive(false);
-  Listener& neverCreated = unborn.addComponent<Listener>();
+  NoticeListener& neverCreated = unborn.addComponent<NoticeListener>();
   sleeping.setActive(false);
   loop.sendPause(true);
   loop.sendPause(false);
   loop.sendAppQuit();
-  for (const Listener* l : {&awake, &fresh}) {
+  for (const NoticeListener* l : {&awake, &fresh}) {
     EXPECT_EQ(l->pauses, (std::vector<bool>{true, false}));
     EXPECT_EQ(l->quits, 1);
   }
-  for (const Listener* l : {&asleep, &neverCreated}) {
+  for (const NoticeListener* l : {&asleep, &neverCreated}) {
     EXPECT_TRUE(l->pauses.empty());
     EXPECT_EQ(l->quits, 0);
   }

@@ -227,11 +227,11 @@ TEST_F(PhysicsContentTest, TheGameStepsTheVolumesHeadlessAndInspectShowsThem) {
   dir.write("project.json", project(kMatrix));
   dir.write("scenes/track.json", track());
   const fizzrun_test::ChildRun run = playScript(dir,
-                              "expect Gate.BoxVolume.touching 0\n"
-                              "frames 1\n"
-                              "expect Gate.BoxVolume.touching 1\n"
-                              "expect Ball.SphereVolume.touching 1\n"
-                              "inspect Ball\n");
+                                                "expect Gate.BoxVolume.touching 0\n"
+                                                "frames 1\n"
+                                                "expect Gate.BoxVolume.touching 1\n"
+                                                "expect Ball.SphereVolume.touching 1\n"
+                                                "inspect Ball\n");
   ASSERT_EQ(run.status, 0) << run.out << run.err;
   const Json ball = Json::parse(run.out);
   ASSERT_EQ(ball["components"].size(), 2u) << run.out;

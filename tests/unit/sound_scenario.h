@@ -17,10 +17,9 @@ namespace fizzrun_test {
 inline std::vector<platform::Json> dumpsOfSoundScenario(const std::string& saveName) {
   const fs::path root = repositoryRoot();
   const TempFolder save("audio", saveName);
-  const ChildRun run =
-      runGame({"--headless", "--script",
-               (root / "tests/scenarios/audio_and_haptics_requests.fzs").string(), "--content",
-               (root / "tests/fixtures/content/sounds").string(), "--save-dir", save.path()});
+  const ChildRun run = runGame(
+      {"--headless", "--script", (root / "tests/scenarios/audio_and_haptics_requests.fzs").string(),
+       "--content", (root / "tests/fixtures/content/sounds").string(), "--save-dir", save.path()});
   EXPECT_EQ(run.status, 0) << run.err;
   std::vector<platform::Json> dumps;
   if (run.status != 0) return dumps;

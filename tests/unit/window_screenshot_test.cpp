@@ -104,9 +104,11 @@ TEST_F(WindowScreenshotTest, TheScriptCommandTakesOneInAWindow) {
 TEST_F(WindowScreenshotTest, TheScriptCommandSmoothsEdgesAsTheScreenshotOptionDoes) {
   RenderContent dir("smoothing");
   dir.write("shot.fzs", "frames 3\nscreenshot \"" + dir.file("script.png") + "\"\n");
-  WindowRun run = game(dir, {"--window", "160x160", "--frames", "0", "--script", dir.file("shot.fzs")});
+  WindowRun run =
+      game(dir, {"--window", "160x160", "--frames", "0", "--script", dir.file("shot.fzs")});
   ASSERT_EQ(run.status, 0) << run.err;
-  run = game(dir, {"--window", "160x160", "--screenshot", dir.file("option.png"), "--at-frame", "3"});
+  run =
+      game(dir, {"--window", "160x160", "--screenshot", dir.file("option.png"), "--at-frame", "3"});
   ASSERT_EQ(run.status, 0) << run.err;
   const Png script = readPng(dir.file("script.png")), option = readPng(dir.file("option.png"));
   ASSERT_EQ(script.rgba.size(), option.rgba.size());
@@ -116,8 +118,8 @@ TEST_F(WindowScreenshotTest, TheScriptCommandSmoothsEdgesAsTheScreenshotOptionDo
   std::size_t differing = 0, first = 0;
   for (std::size_t i = 0; i < script.rgba.size(); ++i)
     if (std::abs(script.rgba[i] - option.rgba[i]) > 4 && differing++ == 0) first = i;
-  EXPECT_EQ(differing, 0u) << "first at pixel " << first / 4 << ": "
-                           << int(script.rgba[first]) << " against " << int(option.rgba[first]);
+  EXPECT_EQ(differing, 0u) << "first at pixel " << first / 4 << ": " << int(script.rgba[first])
+                           << " against " << int(option.rgba[first]);
 }
 
 // F3 shows the frame statistics in a dark panel at the top left, light text on it, and hides them
@@ -162,14 +164,13 @@ TEST_F(WindowScreenshotTest, AScriptThatQuitsEndsTheWindowedGameAndFramesOnlyAdd
     const char* script;
     int frames;
     int shown;
-  } cases[] = {{"quit", "frames 2\nquit\nframes 50\n", 120, 2},
-               {"to-its-end", "frames 2\n", 6, 8}};
+  } cases[] = {{"quit", "frames 2\nquit\nframes 50\n", 120, 2}, {"to-its-end", "frames 2\n", 6, 8}};
   const std::regex shown(R"(window: (\d+) frames)");
   for (const auto& c : cases) {
     RenderContent dir(c.what);
     dir.write("run.fzs", c.script);
-    const GameRun run = game(dir, "--window 40x40 --verbose --frames " + std::to_string(c.frames) +
-                                      " --script '" + dir.file("run.fzs") + "'");
+    const WindowRun run = game(dir, {"--window", "40x40", "--verbose", "--frames",
+                                     std::to_string(c.frames), "--script", dir.file("run.fzs")});
     ASSERT_EQ(run.status, 0) << c.what << ": " << run.err;
     std::smatch m;
     ASSERT_TRUE(std::regex_search(run.log, m, shown)) << c.what << ": " << run.log;
@@ -180,7 +181,8 @@ TEST_F(WindowScreenshotTest, AScriptThatQuitsEndsTheWindowedGameAndFramesOnlyAdd
 
 TEST_F(WindowScreenshotTest, WithoutADisplayAScreenshotIsTakenOffscreen) {
   RenderContent dir("no-display-shot");
-  const WindowRun run = game(dir, {"--window", "32x32", "--screenshot", dir.file("shot.png")}, false);
+  const WindowRun run =
+      game(dir, {"--window", "32x32", "--screenshot", dir.file("shot.png")}, false);
   ASSERT_EQ(run.status, 0) << run.err;
   expectFixturePicture(readPng(dir.file("shot.png")), 32, 32);
 }
@@ -210,9 +212,11 @@ TEST_F(WindowScreenshotTest, HeadlessRunsRefuseToTakeOneAndSayWhy) {
 
 TEST_F(WindowScreenshotTest, BadWindowOptionsAreRefused) {
   RenderContent dir("options");
-  const std::vector<std::vector<std::string>> badOptions = {
-      {"--safe-area", "1,2,3"}, {"--safe-area", "0,0,-5,10"}, {"--window", "0x5"},
-      {"--window", "540"},      {"--at-frame", "0"}};
+  const std::vector<std::vector<std::string>> badOptions = {{"--safe-area", "1,2,3"},
+                                                            {"--safe-area", "0,0,-5,10"},
+                                                            {"--window", "0x5"},
+                                                            {"--window", "540"},
+                                                            {"--at-frame", "0"}};
   for (const std::vector<std::string>& option : badOptions) {
     const std::string said = option[0] + " " + option[1];
     const WindowRun run = game(dir, option);

@@ -18,8 +18,6 @@ Time& time();
 
 // Scaled time is a sum of float frame times, so a moment within this margin of now has come.
 inline constexpr double kDueMargin = 1e-5;
-inline bool hasCome(const Time& time, double moment) {
-  return time.time + kDueMargin >= moment;
-}
+inline bool hasCome(const Time& time, double moment) { return time.time + kDueMargin >= moment; }
 
 }  // namespace platform
