@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "content_support.h"
 #include "data/data.h"
 #include "game/game_components.h"
 #include "level/pickup_behavior.h"
@@ -31,15 +32,12 @@ using Mode = fizzrun::PickupBehavior::PartMode;
 using Num = fizzrun::PickupBehavior::PartNum;
 using platform::Vec3;
 
-const std::filesystem::path kContent =
-    std::filesystem::path(FIZZRUN_TEST_FIXTURES).parent_path().parent_path() / "content";
-
 class GateTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     platform::registerPlatformComponents();
     fizzrun::registerGameComponents();
-    content = std::make_unique<platform::ContentLoader>(kContent.string());
+    content = std::make_unique<platform::ContentLoader>(kGameContent.string());
   }
   static void TearDownTestSuite() {
     content.reset();

@@ -38,15 +38,12 @@ using fizzrun::SawBladeBehavior;
 using Side = fizzrun::GameDataTypes::LevelPiecePosition;
 using platform::Vec3;
 
-const std::filesystem::path kContent =
-    std::filesystem::path(FIZZRUN_TEST_FIXTURES).parent_path().parent_path() / "content";
-
 class HazardTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     platform::registerPlatformComponents();
     fizzrun::registerGameComponents();
-    content = std::make_unique<platform::ContentLoader>(kContent.string());
+    content = std::make_unique<platform::ContentLoader>(kGameContent.string());
   }
   static void TearDownTestSuite() {
     content.reset();
@@ -298,7 +295,7 @@ TEST(HazardContent, NumbersThatWouldTurnACutIntoSomethingElseStopLoadingWithOneL
 // A hole with nothing in it is one the ball rolls straight over.
 TEST(HazardContent, EveryHoleCutIntoALevelsRoadHoldsAFallObstacle) {
   int holes = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(kContent / "templates")) {
+  for (const auto& entry : std::filesystem::directory_iterator(kGameContent / "templates")) {
     const std::string name = entry.path().stem().string();
     if (!name.starts_with("Level")) continue;
     SCOPED_TRACE(name);
