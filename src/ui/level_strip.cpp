@@ -19,7 +19,7 @@ LevelStripSlot levelStripSlot(int levelsCleared, int slot, int slotCount) {
     out.look = LevelStripSlot::Look::Gift;
     return out;
   }
-  out.number = base + slot;
+  out.number = static_cast<long long>(base) + slot;
   out.look = slot == playing  ? LevelStripSlot::Look::Active
              : slot < playing ? LevelStripSlot::Look::Finished
                               : LevelStripSlot::Look::Incoming;

@@ -22,10 +22,10 @@
 namespace fizzrun {
 
 // One slot of the level strip for L levels cleared: the number it shows (0: none, the gift's
-// slot) and its picture.
+// slot) and its picture. The numbers run past the largest count of levels cleared.
 struct LevelStripSlot {
   enum class Look { Active, Finished, Incoming, Gift };
-  int number = 0;
+  long long number = 0;
   Look look = Look::Incoming;
 };
 LevelStripSlot levelStripSlot(int levelsCleared, int slot, int slotCount);

@@ -204,7 +204,7 @@ TEST(LevelStrip, ShowsTheBlockOfFiveWithTheGiftLast) {
   using Look = fizzrun::LevelStripSlot::Look;
   struct Case {
     int cleared;
-    std::vector<int> numbers;  // 0: the gift's slot, no number
+    std::vector<long long> numbers;  // 0: the gift's slot, no number
     std::vector<Look> looks;
   };
   const Look A = Look::Active, F = Look::Finished, I = Look::Incoming, G = Look::Gift;
@@ -215,6 +215,8 @@ TEST(LevelStrip, ShowsTheBlockOfFiveWithTheGiftLast) {
       {5, {6, 7, 8, 9, 0}, {A, I, I, I, G}},
       {29, {26, 27, 28, 29, 0}, {F, F, F, F, G}},
       {30, {31, 32, 33, 34, 0}, {A, I, I, I, G}},
+      // The largest count a stored pass holds: the block's later levels are past it.
+      {2147483647, {2147483646, 2147483647, 2147483648, 2147483649, 0}, {F, F, A, I, G}},
   };
   for (const Case& c : cases)
     for (int j = 0; j < 5; ++j) {
