@@ -39,8 +39,8 @@ namespace {
 
 // A game scene as far as persistence goes: the data manager alone, built by every load, and one
 // frame run so that it is fully started.
-struct GameScene {
-  GameScene() {
+struct DataManagerScene {
+  DataManagerScene() {
     loop.scene().setLoader(
         [](platform::Scene& s) { s.createObject("DataManager").addComponent<DataManager>(); });
     loop.scene().load();
@@ -246,7 +246,7 @@ TEST_F(PersistenceTest, PlayerDataIsWrittenWithItsFieldsAndNeverLoaded) {
             R"("playerBalls":12,"shape":2,"isShapeDestroy":false,"isShapeShrink":true})");
 
   player.playerBalls = 3;
-  GameScene game;
+  DataManagerScene game;
   EXPECT_EQ(data.PlayerData().playerBalls, 3) << "a scene load must not read PlayerData";
 }
 
@@ -332,7 +332,7 @@ TEST_F(PersistenceTest, AnUnreadableRecordKeepsWhatItCannotGive) {
     takeErrorLines();
 
     {
-      GameScene game;  // loads every block on creation
+      DataManagerScene game;  // loads every block on creation
       CoinData expected = richCoins();
       row.applied(expected);
       EXPECT_EQ(platform::fieldsToJson(data.CoinData()), platform::fieldsToJson(expected));
@@ -374,7 +374,7 @@ TEST_F(PersistenceTest, AStoredSkinThatIsNoSkinKeepsTheField) {
 // ---- the data manager -----------------------------------------------------------------------
 
 TEST_F(PersistenceTest, FirstStartOwnsOnlyTheDefaultSkinsAndWritesNothing) {
-  GameScene game;
+  DataManagerScene game;
   EXPECT_EQ(DataManager::instance, game.manager());
   EXPECT_EQ(data.CoinData().unlockedMints, flags({1}));
   EXPECT_EQ(data.CoinData().unlockedColas, flags({1}));
@@ -403,21 +403,21 @@ TEST_F(PersistenceTest, ShortFlagArraysGrowToHoldTheDefaultSkin) {
     SCOPED_TRACE(row.before.size());
     data.CoinData().unlockedMints = row.before;
     data.CoinData().unlockedColas = row.before;
-    { GameScene game; }
+    { DataManagerScene game; }
     EXPECT_EQ(data.CoinData().unlockedMints, row.after);
     EXPECT_EQ(data.CoinData().unlockedColas, row.after);
   }
 
   // With such a record stored, every scene load grows the arrays and then takes the record's.
   store("CoinData", R"({"unlockedMints":[true],"unlockedColas":[]})");
-  GameScene game;
+  DataManagerScene game;
   game.loop.scene().reloadNow();
   EXPECT_EQ(data.CoinData().unlockedMints, std::vector<bool>{true});
   EXPECT_EQ(data.CoinData().unlockedColas, std::vector<bool>{});
 }
 
 TEST_F(PersistenceTest, AReloadBringsBackTheStoredValuesOverUnsavedChanges) {
-  GameScene game;
+  DataManagerScene game;
   CoinData coins = richCoins();
   data.CoinData() = coins;
   data.LevelData() = LevelData{11, 11, 31};
@@ -447,7 +447,7 @@ TEST_F(PersistenceTest, AReloadBringsBackTheStoredValuesOverUnsavedChanges) {
 TEST_F(PersistenceTest, QuittingSavesTheSettingsOnly) {
   store("CoinData", kRichCoinsText);
   {
-    GameScene game;
+    DataManagerScene game;
     data.SettingsData() = SettingsData{true, true};
     data.CoinData().current_diamonds = 77.0f;
     data.ScoreData().score = 5;
@@ -461,7 +461,7 @@ TEST_F(PersistenceTest, QuittingSavesTheSettingsOnly) {
 }
 
 TEST_F(PersistenceTest, SaveAllDataStoresTheFourBlocksThatALoadReadsBack) {
-  GameScene game;
+  DataManagerScene game;
   data.SettingsData() = SettingsData{false, true};
   data.CoinData() = richCoins();
   data.LevelData() = LevelData{2, 40, 31};
@@ -487,7 +487,7 @@ TEST_F(PersistenceTest, SaveAllDataStoresTheFourBlocksThatALoadReadsBack) {
 // loading cover. More saves than SQLite's own folding mark (1000 pages) must not fold it either:
 // that fold is what made one save in a thousand take milliseconds.
 TEST_F(PersistenceTest, SavesDuringALevelStayInTheLogUntilTheNextSceneLoadFoldsThem) {
-  GameScene game;
+  DataManagerScene game;
   const auto inFile = [&](std::string_view text) {
     return fizzrun_test::readBytes(path()).find(text) != std::string::npos;
   };
