@@ -507,7 +507,6 @@ TEST_F(PersistenceTest, SavesDuringALevelStayInTheLogUntilTheNextSceneLoadFoldsT
   EXPECT_EQ(takeErrorLines(), std::vector<std::string>{});
 }
 
-
 // A real store whose table page has been overwritten: its header and schema still read.
 std::string damagedDatabase() {
   const TempFolder scratch("store", "damaged");

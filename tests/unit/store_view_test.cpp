@@ -24,7 +24,7 @@ using fizzrun::GameDataTypes::GameState;
 using fizzrun::GameDataTypes::MintVariants;
 using fizzrun_test::GameScene;
 
-fizzrun::UIManager& manager() { return *fizzrun::UIManager::instance; }
+fizzrun::UIManager& uiManager() { return *fizzrun::UIManager::instance; }
 
 class StoreView : public ::testing::Test {
  protected:
@@ -35,7 +35,7 @@ class StoreView : public ::testing::Test {
     ASSERT_GT(price, 1.0f);
   }
   fizzrun::CoinData& coins() { return game.data.CoinData(); }
-  platform::Button& mintButton(int skin) { return *manager().mintStoreButtons[skin - 1]; }
+  platform::Button& mintButton(int skin) { return *uiManager().mintStoreButtons[skin - 1]; }
   bool iconShown(const platform::Button& b) { return b.node().child(0)->object().activeSelf(); }
   // Each candy button's look, one letter a skin: S selected, U owned, L locked.
   std::string mintLooks() {
@@ -43,10 +43,10 @@ class StoreView : public ::testing::Test {
     for (int k = 1; k <= 9; ++k) {
       const platform::Button& b = mintButton(k);
       const platform::Picture* p = b.normalPicture.get();
-      out += p == manager().storeSelected.get()   ? 'S'
-             : p == manager().storeUnlocked.get() ? 'U'
-             : p == manager().storeLocked.get()   ? 'L'
-                                                  : '?';
+      out += p == uiManager().storeSelected.get()   ? 'S'
+             : p == uiManager().storeUnlocked.get() ? 'U'
+             : p == uiManager().storeLocked.get()   ? 'L'
+                                                    : '?';
       // Only owned skins can be pressed, and only they show their icon.
       EXPECT_EQ(b.interactable, out.back() != 'L') << "skin " << k;
       EXPECT_EQ(iconShown(b), out.back() != 'L') << "skin " << k;
@@ -70,36 +70,51 @@ TEST_F(StoreView, RedrawsEachSkinFromTheCoinBlock) {
   std::vector<bool> twelve(12, true);
   twelve[10] = twelve[11] = false;
   const Case cases[] = {
-      {"only the default, in use", {false, true, false, false, false, false, false, false, false, false},
-       1, "SLLLLLLLL", true},
-      {"three owned, the third in use", {false, true, true, true, false, false, false, false, false, false},
-       3, "UUSLLLLLL", true},
+      {"only the default, in use",
+       {false, true, false, false, false, false, false, false, false, false},
+       1,
+       "SLLLLLLLL",
+       true},
+      {"three owned, the third in use",
+       {false, true, true, true, false, false, false, false, false, false},
+       3,
+       "UUSLLLLLL",
+       true},
       {"all nine owned: nothing left to unlock", all, 9, "UUUUUUUUS", false},
       // A stored record of another length: what counts is the nine skins.
       {"a short stored array all set", std::vector<bool>(5, true), 2, "USUULLLLL", true},
       {"a long stored array, the nine set", twelve, 1, "SUUUUUUUU", false},
       // A selection that is no skin marks none and leaves the preview.
-      {"a selection of 0", {false, true, true, false, false, false, false, false, false, false}, 0,
-       "UULLLLLLL", true},
-      {"a selection of 12", {false, true, true, false, false, false, false, false, false, false},
-       12, "UULLLLLLL", true},
+      {"a selection of 0",
+       {false, true, true, false, false, false, false, false, false, false},
+       0,
+       "UULLLLLLL",
+       true},
+      {"a selection of 12",
+       {false, true, true, false, false, false, false, false, false, false},
+       12,
+       "UULLLLLLL",
+       true},
       // A selected skin that is not owned stays locked.
-      {"a selection not owned", {false, true, false, false, false, false, false, false, false, false},
-       4, "ULLLLLLLL", true},
+      {"a selection not owned",
+       {false, true, false, false, false, false, false, false, false, false},
+       4,
+       "ULLLLLLLL",
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     coins().unlockedMints = c.flags;
     coins().enabledMint = static_cast<MintVariants>(c.enabled);
-    manager().mintShow->picture = manager().mints[0];
-    manager().UpdateStoreUI();
+    uiManager().mintShow->picture = uiManager().mints[0];
+    uiManager().UpdateStoreUI();
     EXPECT_EQ(mintLooks(), c.looks);
-    EXPECT_EQ(manager().mintUnlockButton->object().activeSelf(), c.unlockShown);
+    EXPECT_EQ(uiManager().mintUnlockButton->object().activeSelf(), c.unlockShown);
     const bool isSkin = c.enabled >= 1 && c.enabled <= 9;
-    EXPECT_EQ(manager().mintShow->picture.get(),
-              (isSkin ? manager().mints[c.enabled - 1] : manager().mints[0]).get());
+    EXPECT_EQ(uiManager().mintShow->picture.get(),
+              (isSkin ? uiManager().mints[c.enabled - 1] : uiManager().mints[0]).get());
     // The bottle's set is its own.
-    EXPECT_TRUE(manager().colaUnlockButton->object().activeSelf());
+    EXPECT_TRUE(uiManager().colaUnlockButton->object().activeSelf());
   }
 }
 
@@ -109,10 +124,12 @@ TEST_F(StoreView, UnlocksArePressableOnlyWhenTheBalanceCoversThePrice) {
     bool pressable;
     float labelAlpha;
   };
-  for (const Case c : {Case{price - 0.5f, false, 0.5f}, Case{price, true, 1.0f}, Case{0.0f, false, 0.5f}}) {
+  for (const Case c :
+       {Case{price - 0.5f, false, 0.5f}, Case{price, true, 1.0f}, Case{0.0f, false, 0.5f}}) {
     coins().current_diamonds = c.balance;
-    manager().UpdateStoreUI();
-    for (platform::Button* unlock : {manager().mintUnlockButton.get(), manager().colaUnlockButton.get()}) {
+    uiManager().UpdateStoreUI();
+    for (platform::Button* unlock :
+         {uiManager().mintUnlockButton.get(), uiManager().colaUnlockButton.get()}) {
       EXPECT_EQ(unlock->interactable, c.pressable) << c.balance;
       const auto* label = unlock->node().child(0)->object().getComponent<platform::Text>();
       EXPECT_EQ(label->text, std::to_string(static_cast<int>(price))) << c.balance;
@@ -122,12 +139,12 @@ TEST_F(StoreView, UnlocksArePressableOnlyWhenTheBalanceCoversThePrice) {
 }
 
 TEST_F(StoreView, ShortListsAreDrawnAsFarAsTheyGo) {
-  manager().mintStoreButtons.resize(4);
-  manager().mints.resize(2);
+  uiManager().mintStoreButtons.resize(4);
+  uiManager().mints.resize(2);
   coins().unlockedMints = std::vector<bool>(10, true);
   coins().enabledMint = MintVariants::Lemon;
-  manager().UpdateStoreUI();  // skin 9 has neither a button nor a picture here
-  EXPECT_EQ(mintButton(4).normalPicture.get(), manager().storeUnlocked.get());
+  uiManager().UpdateStoreUI();  // skin 9 has neither a button nor a picture here
+  EXPECT_EQ(mintButton(4).normalPicture.get(), uiManager().storeUnlocked.get());
 }
 
 TEST_F(StoreView, TheNextSkinsPictureComesFromTheUnlockCounter) {
@@ -135,26 +152,29 @@ TEST_F(StoreView, TheNextSkinsPictureComesFromTheUnlockCounter) {
     int counter;
     int picture;  // index into mints; -1 for none
   };
-  for (const Case c : {Case{0, 1}, Case{3, 4}, Case{7, 8}, Case{8, -1}, Case{-1, -1}, Case{40, -1}}) {
+  for (const Case c :
+       {Case{0, 1}, Case{3, 4}, Case{7, 8}, Case{8, -1}, Case{-1, -1}, Case{40, -1}}) {
     coins().currentSkinMintIndex = c.counter;
     coins().currentColaIndex = c.counter;
-    EXPECT_EQ(manager().GetMintImage(), c.picture < 0 ? nullptr : manager().mints[c.picture].get())
+    EXPECT_EQ(uiManager().GetMintImage(),
+              c.picture < 0 ? nullptr : uiManager().mints[c.picture].get())
         << c.counter;
-    EXPECT_EQ(manager().GetColaImage(), c.picture < 0 ? nullptr : manager().colas[c.picture].get())
+    EXPECT_EQ(uiManager().GetColaImage(),
+              c.picture < 0 ? nullptr : uiManager().colas[c.picture].get())
         << c.counter;
   }
 }
 
 TEST_F(StoreView, AnUnlockSelectsTheNewSkinAndShinesOnIt) {
-  fizzrun::ShineBehavior& glow = *manager().shinne;
+  fizzrun::ShineBehavior& glow = *uiManager().shinne;
   platform::Node* parked = &glow.node().parent()->object().node();
   coins().current_diamonds = price;
   game.data.GameStateData().currentState = GameState::Skins;
   game.frames(1);
   fizzrun::SkinRules::UnlockMintSkin(price);
   EXPECT_EQ(mintLooks(), "USLLLLLLL");
-  EXPECT_EQ(manager().mintShow->picture.get(), manager().mints[1].get());
-  EXPECT_FALSE(manager().mintUnlockButton->interactable) << "nothing left to pay with";
+  EXPECT_EQ(uiManager().mintShow->picture.get(), uiManager().mints[1].get());
+  EXPECT_FALSE(uiManager().mintUnlockButton->interactable) << "nothing left to pay with";
   ASSERT_TRUE(glow.targetImage);
   EXPECT_EQ(&glow.targetImage->node(), mintButton(2).node().child(0));
   EXPECT_TRUE(glow.isRoutineRunning("Shine"));
@@ -173,33 +193,33 @@ TEST_F(StoreView, AnUnlockSelectsTheNewSkinAndShinesOnIt) {
 }
 
 TEST_F(StoreView, ASecondShineParksTheFirstAndPlaysOnTheNewIcon) {
-  fizzrun::ShineBehavior& glow = *manager().shinne;
+  fizzrun::ShineBehavior& glow = *uiManager().shinne;
   coins().unlockedColas = std::vector<bool>(10, true);
   game.data.GameStateData().currentState = GameState::Skins;
-  manager().SetIsMint(false);
+  uiManager().SetIsMint(false);
   game.frames(2);
-  manager().ShineCola(ColaVariants::Orange);
+  uiManager().ShineCola(ColaVariants::Orange);
   game.frames(3);
   const platform::Vec2 grown = glow.rectTransform->sizeDelta;
   EXPECT_NE(grown, glow.sizeRotating) << "the first is popping";
-  manager().ShineCola(ColaVariants::Grape);
-  EXPECT_EQ(&glow.targetImage->node(), manager().colaStoreButtons[2]->node().child(0));
+  uiManager().ShineCola(ColaVariants::Grape);
+  EXPECT_EQ(&glow.targetImage->node(), uiManager().colaStoreButtons[2]->node().child(0));
   EXPECT_EQ(glow.rectTransform->sizeDelta, glow.sizeRotating) << "the second starts from the start";
   EXPECT_TRUE(glow.isRoutineRunning("Shine"));
   // Out of the nine, or a kind's list without that button: nothing plays.
   glow.Cleanup();
-  manager().ShineMint(static_cast<MintVariants>(0));
-  manager().ShineCola(static_cast<ColaVariants>(10));
+  uiManager().ShineMint(static_cast<MintVariants>(0));
+  uiManager().ShineCola(static_cast<ColaVariants>(10));
   EXPECT_FALSE(glow.isRoutineRunning("Shine"));
 }
 
 TEST_F(StoreView, TheTabsShowOneKindAtATime) {
-  manager().SetIsMint(false);
-  EXPECT_FALSE(manager().mintPanel->activeSelf());
-  EXPECT_TRUE(manager().colaPanel->activeSelf());
-  manager().SetIsMint(true);
-  EXPECT_TRUE(manager().mintPanel->activeSelf());
-  EXPECT_FALSE(manager().colaPanel->activeSelf());
+  uiManager().SetIsMint(false);
+  EXPECT_FALSE(uiManager().mintPanel->activeSelf());
+  EXPECT_TRUE(uiManager().colaPanel->activeSelf());
+  uiManager().SetIsMint(true);
+  EXPECT_TRUE(uiManager().mintPanel->activeSelf());
+  EXPECT_FALSE(uiManager().colaPanel->activeSelf());
 }
 
 TEST_F(StoreView, ABottleSkinBeyondTheNineKeepsTheBottlesLook) {
