@@ -27,7 +27,7 @@ namespace fizzrun_test {
 namespace {
 
 using fizzrun::GameDataTypes::GameState;
-const std::string kContent = std::string(FIZZRUN_TEST_FIXTURES) + "/../../content";
+const std::string kGameContentFolder = std::string(FIZZRUN_TEST_FIXTURES) + "/../../content";
 
 // The game as the app starts it in a window, with its input recorded into `replay`.
 class WindowedRecording {
@@ -37,7 +37,7 @@ class WindowedRecording {
     platform::installKeyValueStore(platform::makeMemoryStore());
     platform::registerPlatformComponents();
     fizzrun::registerGameComponents();
-    content_ = std::make_unique<platform::ContentLoader>(kContent);
+    content_ = std::make_unique<platform::ContentLoader>(kGameContentFolder);
   }
   ~WindowedRecording() {
     if (loop_) loop_->sendAppQuit();
@@ -123,7 +123,7 @@ class WindowedRecording {
 };
 
 CommandRun replay(const std::string& file, const std::string& saveDir,
-                  const std::string& content = kContent) {
+                  const std::string& content = kGameContentFolder) {
   return runCommand(quoted(FIZZRUN_GAME_BINARY) + " --headless --replay " + quoted(file) +
                     " --content " + quoted(content) + " --save-dir " + quoted(saveDir) + " 2>" +
                     quoted(saveDir + ".err"));
@@ -134,7 +134,7 @@ TEST(ReplayTest, ARunRecordedInTheWindowByHandPlaysBackHeadlessToTheSameEnd) {
   TempFolder folder("replay", "window");
   fizzrun::Replay recorded;
   std::string problem;
-  recorded.contentHash = fizzrun::contentHash(kContent, problem);
+  recorded.contentHash = fizzrun::contentHash(kGameContentFolder, problem);
   ASSERT_FALSE(recorded.contentHash.empty()) << problem;
   recorded.seed = 7;
   {
@@ -190,7 +190,7 @@ TEST(ReplayTest, AReplayThatCannotBePlayedIsOneLineAndExit2) {
   folder.write("run.fzs", "until MainMenu\ndrag 540 900 700 900 5\nframes 10\n");
   const CommandRun made =
       runCommand(quoted(FIZZRUN_GAME_BINARY) + " --headless --script " +
-                 quoted(folder.file("run.fzs")) + " --content " + quoted(kContent) +
+                 quoted(folder.file("run.fzs")) + " --content " + quoted(kGameContentFolder) +
                  " --save-dir " + quoted(folder.file("maker")) + " --record " + quoted(good));
   ASSERT_EQ(made.status, 0);
   const std::string text = readText(good);
@@ -218,8 +218,8 @@ TEST(ReplayTest, AReplayThatCannotBePlayedIsOneLineAndExit2) {
       {"a stored block under a name the game has not",
        replaced("\"blocks\":{}", "\"blocks\":{\"Evil\":\"{}\"}"),
        "a stored block of no known name"},
-      {"a content file", readText(kContent + "/project.json"), "not a fizzrun replay"},
-      {"a sound clip", readText(kContent + "/clips/click.wav"), "cannot be played"},
+      {"a content file", readText(kGameContentFolder + "/project.json"), "not a fizzrun replay"},
+      {"a sound clip", readText(kGameContentFolder + "/clips/click.wav"), "cannot be played"},
       {"nested past its depth", std::string(5000, '[') + std::string(5000, ']'),
        "cannot be played"},
       {"made on other content", replaced(hash, "0123456789abcdef"),
