@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "clip_synthesis.h"
+#include "grayscale.h"
 #include "level_layout.h"
 #include "panel_labels.h"
 #include "playtest.h"
@@ -44,6 +45,8 @@ const char* kUsage =
     "           space a level template's pieces along the track and store its reachable\n"
     "           ball count; layout --check fails when a level's stored count is stale\n"
     "           (see layout --help)\n"
+    "  grayscale PICTURE... [--out DIR]\n"
+    "           write gray PNG copies of pictures into DIR (see grayscale --help)\n"
     "  panels FILE\n"
     "           give each panel registry in a scene or template file one entry per\n"
     "           panel, labelled with the panel's name (see panels --help)\n"
@@ -206,6 +209,7 @@ int run(int argc, char** argv) {
   bool help = false;
   bool checkOnly = false;
   fizzrun::PlaytestOptions playtest;
+  std::string grayOut = "ScreenShot/Gray";
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg == "--help" || arg == "-h") {
@@ -220,9 +224,12 @@ int run(int argc, char** argv) {
       playtest.levels.emplace_back(arg);
     } else if (arg == "--check" && (command == "layout" || command == "shapes")) {
       checkOnly = true;
+    } else if (command == "grayscale" && arg == "--out" && i + 1 < argc) {
+      grayOut = argv[++i];
     } else if (command.empty() && !arg.starts_with("-")) {
       command = arg;
-    } else if ((command == "slots" || command == "layout" || command == "panels") &&
+    } else if ((command == "slots" || command == "layout" || command == "panels" ||
+                command == "grayscale") &&
                !arg.starts_with("-")) {
       operands.emplace_back(arg);
     } else {
@@ -232,12 +239,13 @@ int run(int argc, char** argv) {
     }
   }
   if (help) {
-    std::cout << (command == "slots"    ? kSlotsUsage
-                  : command == "layout" ? fizzrun::kLayoutHelp
-                  : command == "panels" ? fizzrun::kPanelsHelp
-                  : command == "shapes" ? fizzrun::kShapesHelp
-                  : command == "playtest" ? fizzrun::kPlaytestHelp
-                                        : kUsage);
+    std::cout << (command == "slots"       ? kSlotsUsage
+                  : command == "layout"    ? fizzrun::kLayoutHelp
+                  : command == "panels"    ? fizzrun::kPanelsHelp
+                  : command == "grayscale" ? fizzrun::kGrayscaleHelp
+                  : command == "shapes"    ? fizzrun::kShapesHelp
+                  : command == "playtest"  ? fizzrun::kPlaytestHelp
+                                           : kUsage);
     return 0;
   }
   platform::registerPlatformComponents();
@@ -258,6 +266,13 @@ int run(int argc, char** argv) {
       return 2;
     }
     return panels(operands[0]);
+  }
+  if (command == "grayscale") {
+    if (operands.empty()) {
+      std::cerr << "fizzrun-author: grayscale needs a PICTURE\n" << fizzrun::kGrayscaleHelp;
+      return 2;
+    }
+    return fizzrun::grayscale(operands, grayOut);
   }
   if (command == "layout") {
     if (checkOnly && operands.empty()) return fizzrun::checkLevelCounts(content);
