@@ -457,3 +457,14 @@ test('progress saved before a reload, and before the browser restarts, is there 
   await untilFirstFrame();
   assert.equal(await script('expect CoinData.current_diamonds 12.5'), 0);
 });
+
+test('the page with ?test-mode shows the test panel, which stays hidden without it', async () => {
+  await page.goto(url);
+  await untilFirstFrame();
+  await page.waitForFunction(() => fizzrun.dump().state === 'MainMenu', null, { timeout: 30_000 });
+  assert.equal((await inspect('Test Panel')).activeInHierarchy, false);
+  await page.goto(`${url}?test-mode`);
+  await untilFirstFrame();
+  await page.waitForFunction(() => fizzrun.dump().state === 'MainMenu', null, { timeout: 30_000 });
+  assert.equal((await inspect('Test Panel')).activeInHierarchy, true);
+});
