@@ -9,14 +9,26 @@
 #include "platform/scene/object.h"
 #include "platform/scene/time.h"
 #include "platform/services/haptics.h"
+#include "ui/color_helper.h"
 #include "ui/skin_progress_meter.h"
 #include "ui/ui_manager.h"
 
 namespace fizzrun {
 
 namespace {
+constexpr std::size_t kSkinsPerKind = 9;
+
 std::int64_t SkinsHandedOut(const CoinData& coins) {
   return std::int64_t{coins.currentSkinMintIndex} + coins.currentColaIndex;
+}
+
+bool ColorList(const platform::Json& c, const char* name) {
+  const auto list = c.find(name);
+  if (list == c.end()) return true;  // no tint
+  if (!list->is_array() || list->size() < kSkinsPerKind) return false;
+  for (const platform::Json& entry : *list)
+    if (!entry.is_string() || !ColorHelper::IsColorText(entry.get<std::string>())) return false;
+  return true;
 }
 }  // namespace
 
@@ -39,6 +51,10 @@ void SkinProgressV2Handler::describe(platform::Schema<SkinProgressV2Handler>& s)
             platform::Bound::positive());
   s.setting("MintColor", &SkinProgressV2Handler::MintColor);
   s.setting("ColaColor", &SkinProgressV2Handler::ColaColor);
+  // A tint for every skin the meter can win, each one a colour the parser reads.
+  for (const char* list : {"MintColor", "ColaColor"})
+    s.rule(list, "needs nine colours of six or eight hexadecimal digits",
+           [list](const platform::Json& c) { return ColorList(c, list); });
   s.state("fillAmount_Progress", &SkinProgressV2Handler::fillAmount_Progress);
   s.state("fillAmount_Diamond", &SkinProgressV2Handler::fillAmount_Diamond);
   s.state("timeElapsed", &SkinProgressV2Handler::timeElapsed);
@@ -96,6 +112,14 @@ void SkinProgressV2Handler::ShowGroup(bool cola) {
   for (platform::Image* image : {cola ? ColaBG.get() : MintBG.get(),
                                  cola ? ColaFill.get() : MintFill.get()})
     if (image) image->picture = prize;
+  // The prize is the skin after the kind's counter, entry counter + 1 of its colours.
+  const std::vector<std::string>& colors = cola ? ColaColor : MintColor;
+  const std::int64_t entry =
+      std::int64_t{cola ? data.CoinData().currentColaIndex : data.CoinData().currentSkinMintIndex} +
+      1;
+  if (!Background || entry < 0 || entry >= static_cast<std::int64_t>(colors.size())) return;
+  if (const auto tint = ColorHelper::GetColorFromString(colors[static_cast<std::size_t>(entry)]))
+    Background->color = *tint;
 }
 
 void SkinProgressV2Handler::onStep() {

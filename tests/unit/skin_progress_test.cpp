@@ -12,6 +12,7 @@
 #include "platform/scene/scene.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "ui/color_helper.h"
 #include "ui/skin_progress_handler.h"
 #include "ui/skin_progress_meter.h"
 #include "ui/skin_progress_v2_handler.h"
@@ -134,6 +135,17 @@ TEST_F(SkinProgressTest, TheParityOfTheSkinsHandedOutPicksTheGroupAndTheCandySet
       const char* fill = c.bottle ? "Bottle Prize Fill" : "Candy Prize Fill";
       const auto* image = game.find(fill).getComponent<platform::Image>();
       EXPECT_EQ(image->picture.get(), Prize(c.bottle, c.prize));
+      // The background takes the prize's colour: entry skin - 1 of the kind's list.
+      const std::vector<std::string>& colors =
+          c.bottle ? handler().ColaColor : handler().MintColor;
+      const auto tint = fizzrun::ColorHelper::GetColorFromString(
+          colors[static_cast<std::size_t>(c.prize - 1)]);
+      ASSERT_TRUE(tint);
+      const platform::Color shown =
+          game.find("Progress Background").getComponent<platform::Image>()->color;
+      EXPECT_EQ(shown.r, tint->r);
+      EXPECT_EQ(shown.g, tint->g);
+      EXPECT_EQ(shown.b, tint->b);
     }
     Close();
   }
