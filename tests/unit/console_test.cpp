@@ -3,6 +3,7 @@
 // a standard error that stays quiet.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -15,6 +16,7 @@
 
 namespace {
 
+namespace fs = std::filesystem;
 using fizzrun_test::TempFolder;
 
 struct ConsoleRun {
@@ -116,25 +118,31 @@ TEST(HeadlessConsole, TheContentIsFoundFromAnyFolderOrTheFoldersTriedAreNamed) {
   const struct {
     const char* what;
     std::string game;
-    std::string args;
+    std::vector<std::string> args;
     int status;
     std::string err;
   } cases[] = {
-      {"the checkout's", FIZZRUN_GAME_BINARY, "--frames 1", 0, ""},
+      {"the checkout's", FIZZRUN_GAME_BINARY, {"--frames", "1"}, 0, ""},
       // Only the fixture's scene has an object named Middle.
-      {"beside the executable", away.file("beside/fizzrun"), "--script middle.fzs", 0, ""},
-      {"none", away.file("bare/build/release/fizzrun"), "--frames 1", 2,
+      {"beside the executable", away.file("beside/fizzrun"), {"--script", "middle.fzs"}, 0, ""},
+      {"none",
+       away.file("bare/build/release/fizzrun"),
+       {"--frames", "1"},
+       2,
        "error: no content found: tried " + away.file("content") + ", " +
-           away.file("bare/build/release/content") + ", " + away.file("bare/build/content") +
-           ", " + away.file("bare/content") + "; give one with --content DIR\n"},
+           away.file("bare/build/release/content") + ", " + away.file("bare/build/content") + ", " +
+           away.file("bare/content") + "; give one with --content DIR\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const std::string command = "cd '" + away.path() + "' && '" + c.game +
-                                "' --headless --save-dir save " + c.args + " >/dev/null 2>err";
-    const int raw = std::system(command.c_str());
-    EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, c.status);
-    EXPECT_EQ(readText(away.file("err")), c.err);
+    std::vector<std::string> args{"--headless", "--save-dir", "save"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    fizzrun_test::ChildOptions fromAway;
+    fromAway.workingFolder = away.path();
+    fromAway.output = fizzrun_test::ChildOutput::Dropped;
+    const fizzrun_test::ChildRun run = fizzrun_test::runChild(c.game, args, fromAway);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.err, c.err);
   }
 }
 
