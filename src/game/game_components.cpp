@@ -58,6 +58,7 @@
 #include "ui/tutorial_behavior.h"
 #include "ui/ui_enumerator.h"
 #include "ui/ui_manager.h"
+#include "ui/ui_particle.h"
 
 namespace fizzrun {
 
@@ -116,6 +117,7 @@ void registerGameComponents() {
   r.add<TutorialBehavior>();
   r.add<UIEnumerator>();
   r.add<UIManager>();
+  r.add<UIParticle>();
   platform::addAssetLoader(loadFizzColorData);
   platform::addContentTags(tags::all);
   // Beside the physics' own reader of the matrix: the names it gives are the game's layers.
