@@ -79,11 +79,10 @@ PlaytestBot::PlaytestBot(const platform::Object& level) {
     if (auto* wall = o.getComponent<ShapeWallBehavior>())
       walls_.push_back({o.node().position().z, wall->Mode});
     if (auto* diamond = o.getComponent<DiamondBehavior>()) {
-      diamonds_.push_back(diamond);
-      spots_.push_back({o.node().position().x, o.node().position().z, diamond});
+      spots_.push_back({o.node().position().x, o.node().position().z, true, diamond});
     }
     if (o.getComponent<BottlePickupBehavior>())
-      spots_.push_back({spanX(o), o.node().position().z, nullptr});
+      spots_.push_back({spanX(o), o.node().position().z, false, nullptr});
     if (o.getComponent<EnemyTriggerBehavior>() || o.getComponent<SawBladeBehavior>() ||
         o.getComponent<FallObstacleBehavior>())
       if (const auto* box = o.getComponent<platform::BoxVolume>()) addDanger(*box);
@@ -95,12 +94,14 @@ PlaytestBot::PlaytestBot(const platform::Object& level) {
   std::sort(spots_.begin(), spots_.end(), byZ);
 }
 
-int PlaytestBot::diamondsTaken() const {
+int PlaytestBot::diamondsOnTrack() const {
   return static_cast<int>(
-      std::count_if(diamonds_.begin(), diamonds_.end(), [this](const DiamondBehavior* d) {
-        return std::any_of(spots_.begin(), spots_.end(),
-                           [d](const Spot& s) { return s.diamond == d && s.taken; });
-      }));
+      std::count_if(spots_.begin(), spots_.end(), [](const Spot& s) { return s.isDiamond; }));
+}
+
+int PlaytestBot::diamondsTaken() const {
+  return static_cast<int>(std::count_if(spots_.begin(), spots_.end(),
+                                        [](const Spot& s) { return s.isDiamond && s.taken; }));
 }
 
 int PlaytestBot::panelCount(const PickupBehavior& gate, int side, int balls) {
@@ -216,7 +217,7 @@ void PlaytestBot::observe() {
   const platform::Vec3 p = PlayerBehavior::instance->node().position();
   // A bottle pickup is had once the player has passed it in its lane.
   for (Spot& spot : spots_)
-    if (!spot.diamond && !spot.taken && p.z > spot.z && std::abs(p.x - spot.x) < 1.0f)
+    if (!spot.isDiamond && !spot.taken && p.z > spot.z && std::abs(p.x - spot.x) < 1.0f)
       spot.taken = true;
   const float radius = 0.5f;
   for (Danger& d : dangers_) {

@@ -7,6 +7,7 @@
 
 #include "data/data.h"
 #include "platform/core/math.h"
+#include "platform/scene/handle.h"
 
 namespace platform {
 class Object;
@@ -31,7 +32,7 @@ class PlaytestBot {
 
   int hazardHits() const { return hazardHits_; }
   int hazardPieces() const { return hazardPieces_; }
-  int diamondsOnTrack() const { return static_cast<int>(diamonds_.size()); }
+  int diamondsOnTrack() const;
   int diamondsTaken() const;
 
  private:
@@ -54,7 +55,9 @@ class PlaytestBot {
   };
   struct Spot {
     float x, z;
-    DiamondBehavior* diamond;  // none for a bottle pickup
+    bool isDiamond;  // else a bottle pickup
+    // A diamond goes once its flight lands: the handle then reads as none.
+    platform::Ref<DiamondBehavior> diamond;
     bool taken = false;
   };
   struct Danger {
@@ -73,7 +76,6 @@ class PlaytestBot {
   std::vector<ShapeChoice> shapeGates_;
   std::vector<Wall> walls_;
   std::vector<Spot> spots_;
-  std::vector<DiamondBehavior*> diamonds_;
   std::vector<Danger> dangers_;
   int hazardPieces_ = 0;
   int hazardHits_ = 0;

@@ -142,12 +142,14 @@ TEST_F(TestManagerTest, AFieldThatCannotBeUsedChangesNothingAndSaysWhy) {
 }
 
 TEST_F(TestManagerTest, AfterAnyResetTheNextUnlockOfEachKindGivesSkinTwo) {
-  const std::vector<void (TestManager::*)()> resets = {&TestManager::resetGame,
-                                                       &TestManager::ResetMint};
-  for (auto reset : resets) {
+  for (const bool wholeGame : {true, false}) {
+    SCOPED_TRACE(wholeGame ? "resetGame" : "ResetMint");
     Played();
     data.CoinData().current_diamonds = 1000.0f;
-    (manager->*reset)();
+    if (wholeGame)
+      manager->resetGame();
+    else
+      manager->ResetMint();
     EXPECT_EQ(data.CoinData().currentSkinMintIndex, 0);
     fizzrun::SkinRules::UnlockMintSkin(100.0f);
     EXPECT_EQ(data.CoinData().enabledMint, MintVariants::Orange);
