@@ -43,6 +43,7 @@
 #include "run/slotgenertator.h"
 #include "run/true_horizontal_fov.h"
 #include "ui/bouncy_behavior.h"
+#include "ui/change_background_behavior.h"
 #include "ui/counter_flight.h"
 #include "ui/game_canvas_behaviror.h"
 #include "ui/gift_panel_behavior.h"
@@ -69,6 +70,7 @@ void registerGameComponents() {
   r.add<BottlePickupBehavior>();
   r.add<BouncyBehavior>();
   r.add<CameraBehavior>();
+  r.add<ChangeBackgroundBehavior>();
   r.add<CounterFlight>();
   r.add<CSGCutterManager>();
   r.add<CutterBehavior>();

@@ -56,4 +56,10 @@ const Material& defaultMaterial() {
   return plain;
 }
 
+Material* changeableMaterial(const AssetRef<Material>& named) {
+  // The asset table made it as a changeable object and keeps it for the run; a setting only
+  // holds it as read-only so that reading a material never changes it by accident.
+  return const_cast<Material*>(named.get());
+}
+
 }  // namespace platform

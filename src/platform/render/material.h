@@ -7,6 +7,7 @@
 //   { "color": [1, 1, 1, 0.35], "transparent": true, "unlit": true }
 #include <string>
 
+#include "platform/content/assets.h"
 #include "platform/core/math.h"
 
 namespace platform {
@@ -30,5 +31,10 @@ void loadMaterials(const std::string& contentDirectory, Assets& into);
 
 // The look of a surface without a material.
 const Material& defaultMaterial();
+
+// The shared material a setting names, to change on purpose: the change shows on every renderer
+// that uses it, for the rest of the run. Null when the setting names none, so nothing can reach
+// the look of surfaces without a material.
+Material* changeableMaterial(const AssetRef<Material>& named);
 
 }  // namespace platform
