@@ -1,6 +1,7 @@
 #pragma once
-// Marks the store's area: while the pointer is over it, the run's drag leaves the player alone
-// (ControllerData.isPointerOverMarket).
+// Marks the store's area: ControllerData.isPointerOverMarket is up while the pointer is over it.
+// It hears the pointer through a control on its object (in the scene, the store's PointerArea,
+// which leaves the store's taps to its buttons); a state set by a control clears the flag.
 #include "data/data.h"
 #include "platform/content/schema.h"
 #include "platform/scene/component.h"

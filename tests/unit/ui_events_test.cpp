@@ -4,6 +4,7 @@
 
 #include "platform/ui/button.h"
 #include "platform/ui/panel.h"
+#include "platform/ui/pointer_area.h"
 #include "ui_support.h"
 
 using namespace platform;
@@ -176,4 +177,26 @@ TEST_F(TwoButtons, TheGameCanAskWhetherThePointerIsOnTheInterface) {
   low.interactable = false;
   moveTo(kOnlyLow);
   EXPECT_FALSE(ui().isPointerOverInteractable());
+}
+
+TEST_F(TwoButtons, APointerAreaOverButtonsHearsThePointerLetsPressesThroughAndDrawsNothing) {
+  // Over both buttons and beyond them, drawn on top.
+  auto& area = element<PointerArea>(canvas, "Area", {{0, 0}, {0, 0}, {0, 0}, {150, 150}, {500, 300}});
+  area.object().addComponent<PointerRecorder>(log, "area");
+  frame();
+  moveTo(kOnlyLow);
+  moveTo(kOnlyHigh);
+  moveTo(kNone);
+  EXPECT_EQ(log, (Log{"area:enter", "area:exit"})) << "one entry while the pointer crosses it";
+  tap(kBoth);
+  tap(kOnlyLow);
+  EXPECT_EQ(highClicks.calls, 1);
+  EXPECT_EQ(lowClicks.calls, 1);
+  EXPECT_EQ(ui().controlAt({200, 400}), nullptr) << "over the area alone nothing takes a press";
+  moveTo({200, 400});
+  EXPECT_FALSE(ui().isPointerOverInteractable());
+  high.object().setActive(false);
+  low.object().setActive(false);
+  frame();
+  EXPECT_TRUE(drawn().vertices.empty()) << "nothing of it is drawn";
 }

@@ -7,6 +7,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/panel.h"
+#include "platform/ui/pointer_area.h"
 #include "platform/ui/rect_node.h"
 #include "platform/ui/text.h"
 #include "platform/ui/text_input.h"
@@ -22,6 +23,7 @@ void registerUiComponents() {
   r.add<Canvas>("Canvas");
   r.add<Image>("Image");
   r.add<Panel>("Panel");
+  r.add<PointerArea>("PointerArea");
   r.add<RectNode>("RectNode");
   r.add<Text>("Text");
   r.add<TextInput>("TextInput");
