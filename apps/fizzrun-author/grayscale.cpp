@@ -3,6 +3,7 @@
 #include <cmath>
 #include <filesystem>
 #include <iostream>
+#include <map>
 #include <memory>
 
 #include "platform/core/quoted_text.h"
@@ -53,26 +54,39 @@ int grayscale(const std::vector<std::string>& pictures, const std::string& outDi
   std::error_code ec;
   fs::create_directories(outDir, ec);
   if (ec || !fs::is_directory(outDir)) {
-    std::cerr << platform::quotedPrefix(outDir, kQuotedPathChars) << ": the folder cannot be made\n";
+    std::cerr << platform::quotedPrefix(outDir, kQuotedPathChars)
+              << ": the folder cannot be made\n";
     return 2;
   }
   int status = 0;
+  std::map<std::string, std::string> written;  // a copy's name -> the picture it was made of
   for (const std::string& path : pictures) {
+    const std::string name = grayscaleFileName(path);
+    if (const auto taken = written.find(name); taken != written.end()) {
+      // Two pictures of one name (icons/a.png and tiles/a.png, or a.png and a.jpg): the second
+      // would silently replace the first's copy.
+      std::cerr << platform::quotedPrefix(path, kQuotedPathChars) << ": left out, its copy " << name
+                << " is the copy of " << platform::quotedPrefix(taken->second, kQuotedPathChars)
+                << '\n';
+      status = 2;
+      continue;
+    }
     std::string why;
     std::unique_ptr<platform::Picture> picture = platform::readPictureFile(path, why);
     if (!picture) {
-      std::cerr << platform::quotedPrefix(path, kQuotedPathChars) << ": cannot be read as a picture (" << why
-                << ")\n";
+      std::cerr << platform::quotedPrefix(path, kQuotedPathChars)
+                << ": cannot be read as a picture (" << why << ")\n";
       status = 2;
       continue;
     }
     makeGray(*picture);
-    const std::string out = (fs::path(outDir) / grayscaleFileName(path)).string();
+    const std::string out = (fs::path(outDir) / name).string();
     if (!platform::writePng(out, {picture->width, picture->height}, picture->rgba, why)) {
       std::cerr << platform::quotedPrefix(out, kQuotedPathChars) << ": " << why << '\n';
       status = 2;
       continue;
     }
+    written.emplace(name, path);
     std::cout << path << " -> " << out << '\n';
   }
   return status;

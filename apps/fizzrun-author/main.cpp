@@ -209,7 +209,7 @@ int run(int argc, char** argv) {
   bool help = false;
   bool checkOnly = false;
   fizzrun::PlaytestOptions playtest;
-  std::string grayOut = "ScreenShot/Gray";
+  std::string grayOut = fizzrun::kGrayscaleDefaultOut;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg == "--help" || arg == "-h") {

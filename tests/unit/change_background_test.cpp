@@ -42,7 +42,8 @@ TEST(ChangeBackground, EveryMapShownPaintsTheSkyAndItsGroundAndTheRoadStandsApar
     const char* map;
   };
   // Back to the first map last: its colours must come back after the others changed the camera.
-  for (const Case c : {Case{0, "Meadow"}, Case{12, "Dunes"}, Case{22, "Frost"}, Case{9, "Meadow"}}) {
+  for (const Case c :
+       {Case{0, "Meadow"}, Case{12, "Dunes"}, Case{22, "Frost"}, Case{9, "Meadow"}}) {
     SCOPED_TRACE(c.map);
     game.load(c.level);
     const platform::Object& map = game.find(std::string("LevelManager/") + c.map);
@@ -56,8 +57,8 @@ TEST(ChangeBackground, EveryMapShownPaintsTheSkyAndItsGroundAndTheRoadStandsApar
     EXPECT_EQ(camera->backgroundColor, ColorOf(look->BackgroundColor));
     // The far ground fades into the sky, not into another colour.
     EXPECT_EQ(camera->fogColor, camera->backgroundColor);
-    const auto* ground =
-        game.find(std::string("LevelManager/") + c.map + "/Ground").getComponent<platform::MeshRenderer>();
+    const auto* ground = game.find(std::string("LevelManager/") + c.map + "/Ground")
+                             .getComponent<platform::MeshRenderer>();
     ASSERT_NE(ground, nullptr);
     EXPECT_EQ(&ground->material(), look->Ground.get());
     EXPECT_EQ(ground->material().color, ColorOf(look->GroundColor));
@@ -73,8 +74,8 @@ TEST(ChangeBackground, TheGroundMaterialIsSharedAndNothingElseChanges) {
   fizzrun::registerGameComponents();
   platform::FrameLoop loop;
   platform::Scene& scene = loop.scene();
-  auto& shared = platform::assets().add<platform::Material>(
-      "test_ground", std::make_unique<platform::Material>());
+  auto& shared = platform::assets().add<platform::Material>("test_ground",
+                                                            std::make_unique<platform::Material>());
   scene.createObject("Camera").addComponent<platform::Camera>();
   platform::MeshRenderer* renderers[2];
   for (platform::MeshRenderer*& r : renderers) {
@@ -138,9 +139,10 @@ TEST(ChangeBackground, AColourTheParserCannotReadOrAMissingGroundStopsTheLoad) {
   const auto content = [](TempFolder& dir, const std::string& settings) {
     dir.write("project.json", R"({"scenes": ["scenes/game.json"]})");
     dir.write("materials/ground.json", R"({"color": [0.5, 0.5, 0.5]})");
-    dir.write("scenes/game.json",
-              R"({"objects": [{"id": "m", "name": "Frost", "components": [{"type": "ChangeBackgroundBehavior", )" +
-                  settings + "}]}]}");
+    dir.write(
+        "scenes/game.json",
+        R"({"objects": [{"id": "m", "name": "Frost", "components": [{"type": "ChangeBackgroundBehavior", )" +
+            settings + "}]}]}");
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.settings);

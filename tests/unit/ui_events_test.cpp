@@ -181,7 +181,8 @@ TEST_F(TwoButtons, TheGameCanAskWhetherThePointerIsOnTheInterface) {
 
 TEST_F(TwoButtons, APointerAreaOverButtonsHearsThePointerLetsPressesThroughAndDrawsNothing) {
   // Over both buttons and beyond them, drawn on top.
-  auto& area = element<PointerArea>(canvas, "Area", {{0, 0}, {0, 0}, {0, 0}, {150, 150}, {500, 300}});
+  auto& area =
+      element<PointerArea>(canvas, "Area", {{0, 0}, {0, 0}, {0, 0}, {150, 150}, {500, 300}});
   area.object().addComponent<PointerRecorder>(log, "area");
   frame();
   moveTo(kOnlyLow);

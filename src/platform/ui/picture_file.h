@@ -7,7 +7,8 @@
 
 namespace platform {
 
-// Null, with the reason in `error`, when the file cannot be read as a picture.
+// Null, with the reason in `error`, when the file cannot be read as a picture: not one regular
+// file of at most 64 MB, not a picture, or more than 8192 pixels on a side.
 std::unique_ptr<Picture> readPictureFile(const std::string& path, std::string& error);
 
 }  // namespace platform
