@@ -157,7 +157,7 @@ void Session::start(int index) {
   replay_.frameTime = kFrameTime;
   replay_.display = platform::plainDisplay(kScreenWidth, kScreenHeight);
   replay_.blocks = storedBlockTexts();
-  platform::rng().seed(kSeed);
+  platform::seedRandom(kSeed);
   platform::setDisplay(replay_.display);
   // In the order the game's own start installs them.
   loop_ = std::make_unique<platform::FrameLoop>();

@@ -228,7 +228,7 @@ int play(fizzrun::Options options, std::chrono::steady_clock::time_point started
     return 2;
   }
 
-  platform::rng().seed(options.seed);
+  platform::seedRandom(options.seed);
   bool windowFailed = false;
   const auto windowed = openWindow(options, started, windowFailed);
   if (windowFailed) return 2;

@@ -102,12 +102,12 @@ platform::Routine PlayerBehavior::detoanteAll() {
 }
 
 platform::Routine PlayerBehavior::Shake() {
-  co_await platform::seconds(platform::rng().range(0.0f, kShakeStartMax));
+  co_await platform::seconds(platform::effectsRng().range(0.0f, kShakeStartMax));
   while (true) {
     if (platform::Node* b = ball()) {
-      const int a = platform::rng().range(kShakeLow, kShakeHigh);
-      const int e = platform::rng().range(kShakeLow, kShakeHigh);
-      const int c = platform::rng().range(kShakeLow, kShakeHigh);
+      const int a = platform::effectsRng().range(kShakeLow, kShakeHigh);
+      const int e = platform::effectsRng().range(kShakeLow, kShakeHigh);
+      const int c = platform::effectsRng().range(kShakeLow, kShakeHigh);
       b->setLocalEulerAngles(
           Vec3(static_cast<float>(a), static_cast<float>(e), static_cast<float>(c)));
     }

@@ -37,9 +37,9 @@ void UIParticle::ShowAround(const platform::Blueprint& particlePrefab, platform:
     platform::Object& made = parent.object().scene().instantiate(particlePrefab, &parent);
     if (auto* particle = made.getComponent<UIParticle>()) {
       particle->targetPosition = targetPos;
-      particle->delay = platform::rng().range(0.5f, 0.8f);
+      particle->delay = platform::effectsRng().range(0.5f, 0.8f);
     }
-    const platform::Vec2 u = platform::rng().insideUnitCircle();
+    const platform::Vec2 u = platform::effectsRng().insideUnitCircle();
     made.node().setLocalPosition(made.node().localPosition() +
                                  platform::Vec3(u.x * radius, u.y * radius, 0.0f));
     made.setActive(true);

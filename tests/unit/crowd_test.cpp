@@ -42,7 +42,7 @@ struct CrowdTest : ::testing::Test {
     platform::log::setEcho(false);
     platform::registerPlatformComponents();
     fizzrun::registerGameComponents();
-    platform::rng().seed(7);
+    platform::seedRandom(7);
     data.GameStateData().currentState = GameState::MainMenu;
     data.CoinData().enabledMint = MintVariants::Mint;
     content = std::make_unique<platform::ContentLoader>(kCrowdFixture);

@@ -27,7 +27,7 @@ class GameScene {
     platform::installKeyValueStore(platform::makeMemoryStore());
     platform::registerPlatformComponents();
     fizzrun::registerGameComponents();
-    platform::rng().seed(seed);
+    platform::seedRandom(seed);
     content_ = std::make_unique<platform::ContentLoader>(std::string(FIZZRUN_TEST_FIXTURES) +
                                                          "/../../content");
     startLoop();

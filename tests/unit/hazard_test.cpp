@@ -52,7 +52,7 @@ class HazardTest : public ::testing::Test {
 
   void SetUp() override {
     platform::physics().install(loop);
-    platform::rng().seed(3);
+    platform::seedRandom(3);
     data.PlayerData().playerBalls = 1;
   }
 

@@ -130,7 +130,7 @@ TEST_F(GameLevelsTest, AnIndexBeyondTheListTakesARandomLayoutFromTheFloorAtEachL
   EXPECT_GT(std::set<std::string>(built.begin(), built.end()).size(), 2u);
   // The same seed gives the same layouts.
   game.startLoop();
-  platform::rng().seed(11);
+  platform::seedRandom(11);
   for (int load = 0; load < 12; ++load) {
     game.load(36 + load);
     EXPECT_EQ(builtLevel(), built[static_cast<std::size_t>(load)]) << "load " << load;

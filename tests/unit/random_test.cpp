@@ -124,6 +124,48 @@ TEST(Random, InsideUnitCircleFillsTheDisc) {
   for (int q : quadrants) EXPECT_GT(q, 800);
 }
 
-TEST(Random, SharedGeneratorIsOneObject) { EXPECT_EQ(&rng(), &rng()); }
+TEST(Random, SharedGeneratorIsOneObject) {
+  EXPECT_EQ(&rng(), &rng());
+  EXPECT_EQ(&effectsRng(), &effectsRng());
+  EXPECT_NE(&rng(), &effectsRng());
+}
+
+std::vector<int> draws(Random& r, int n) {
+  std::vector<int> out;
+  for (int i = 0; i < n; ++i) out.push_back(r.range(0, 1000000));
+  return out;
+}
+
+TEST(Random, TheRunsSeedGivesTheRunItsOwnSequenceAndTheEffectsAnotherOfTheirOwn) {
+  for (const std::uint64_t seed : {0ULL, 1ULL, 2ULL, 99ULL}) {
+    SCOPED_TRACE(seed);
+    Random plain(seed);
+    const std::vector<int> expected = draws(plain, 16);
+    seedRandom(seed);
+    const std::vector<int> effects = draws(effectsRng(), 16);
+    EXPECT_EQ(draws(rng(), 16), expected) << "the run's draws are the seed's, as before";
+    EXPECT_NE(effects, expected) << "the effects draw from a stream apart";
+    seedRandom(seed);
+    EXPECT_EQ(draws(effectsRng(), 16), effects) << "the effects repeat with the seed";
+  }
+  seedRandom(1);
+  const std::vector<int> one = draws(effectsRng(), 16);
+  seedRandom(2);
+  EXPECT_NE(draws(effectsRng(), 16), one);
+}
+
+TEST(Random, DrawingEffectsNeverMovesTheRunsDraws) {
+  // However many an effect takes, interleaved or not, the run's next draws are the same.
+  for (const int taken : {0, 1, 7, 5000}) {
+    SCOPED_TRACE(taken);
+    seedRandom(3);
+    std::vector<int> run = draws(rng(), 4);
+    draws(effectsRng(), taken);
+    const std::vector<int> rest = draws(rng(), 4);
+    run.insert(run.end(), rest.begin(), rest.end());
+    Random plain(3);
+    EXPECT_EQ(run, draws(plain, 8));
+  }
+}
 
 }  // namespace

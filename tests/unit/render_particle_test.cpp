@@ -2,6 +2,9 @@
 // gravity, stopping, seeded runs and the shared material's colour, headless; then drawn.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 #include "platform/core/random.h"
 #include "platform/display/display.h"
 #include "platform/picture/draw_list.h"
@@ -23,7 +26,7 @@ class RenderParticleTest : public ::testing::Test {
  protected:
   void SetUp() override {
     platform::registerPlatformComponents();
-    platform::rng().seed(5);
+    platform::seedRandom(5);
   }
 
   // A system that waits to be played, emitting only at its rate, nothing pulling on it.
@@ -153,9 +156,26 @@ TEST_F(RenderParticleTest, StopHaltsEmissionAndLetsTheLivingFinish) {
   EXPECT_EQ(p.particleCount, 0);
 }
 
+TEST_F(RenderParticleTest, EmittingLeavesTheRunsOwnDrawsAsTheyWere) {
+  // A spray of bubbles more or fewer must not change what the seed decides in the game.
+  auto nextDraws = [this](int burst) {
+    platform::seedRandom(8);
+    ParticleSystem& p = system();
+    p.burstCount = burst;
+    p.Play();
+    p.advance(0.5f);
+    std::vector<int> out;
+    for (int i = 0; i < 6; ++i) out.push_back(platform::rng().range(0, 1000));
+    return out;
+  };
+  const std::vector<int> none = nextDraws(0);
+  EXPECT_EQ(nextDraws(40), none);
+  EXPECT_EQ(nextDraws(400), none);
+}
+
 TEST_F(RenderParticleTest, TheSameSeedGivesTheSameParticles) {
   auto run = [this](std::uint64_t seed) {
-    platform::rng().seed(seed);
+    platform::seedRandom(seed);
     ParticleSystem& p = system();
     p.shape = platform::ParticleShape::Sphere;
     p.burstCount = 8;
@@ -252,9 +272,24 @@ TEST_F(RenderParticleGlTest, ParticlesDrawInTheirSharedMaterialsColourInOneCall)
   still(Vec3(1.5f, 0, 8), red, platform::ParticleLook::Dot);
   auto pixels = draw();
   EXPECT_TRUE(near(at(pixels, Vec3(-1.5f, 0, 8)), bytes(1, 0, 0))) << "square's middle";
-  EXPECT_TRUE(near(at(pixels, Vec3(-0.6f, 0.9f, 8)), bytes(1, 0, 0))) << "square's corner";
   EXPECT_TRUE(near(at(pixels, Vec3(1.5f, 0, 8)), bytes(1, 0, 0))) << "dot's middle";
-  EXPECT_TRUE(near(at(pixels, Vec3(2.4f, 0.9f, 8)), bytes(0, 0, 0))) << "outside the dot";
+  // A ring a little wider than the quad's half: a square at any spin pokes its four corners
+  // through it and leaves the rest dark; a dot leaves all of it dark.
+  auto redOnRing = [&](Vec3 centre) {
+    int red = 0;
+    for (int i = 0; i < 72; ++i) {
+      const float a = glm::radians(5.0f * static_cast<float>(i));
+      red += near(at(pixels, centre + Vec3(1.2f * std::cos(a), 1.2f * std::sin(a), 0)),
+                  bytes(1, 0, 0))
+                 ? 1
+                 : 0;
+    }
+    return red;
+  };
+  const int squareCorners = redOnRing(Vec3(-1.5f, 0, 8));
+  EXPECT_GE(squareCorners, 8) << "the square's corners";
+  EXPECT_LE(squareCorners, 30) << "and its sides within the ring";
+  EXPECT_EQ(redOnRing(Vec3(1.5f, 0, 8)), 0) << "outside the dot";
   EXPECT_EQ(fizzrun_test::GlRig::get().renderer->stats().drawCalls, 1);
 
   red.color = platform::Color(0, 1, 0, 1);

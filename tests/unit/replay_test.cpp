@@ -65,7 +65,7 @@ class WindowedRecording {
     replay_.display = {platform::screenSize().x, platform::screenSize().y, platform::safeArea(),
                        platform::refreshRate()};
     replay_.blocks = fizzrun::storedBlockTexts();
-    platform::rng().seed(replay_.seed);
+    platform::seedRandom(replay_.seed);
     loop_ = std::make_unique<platform::FrameLoop>();
     platform::physics().install(*loop_);
     loop_->addBeforeFrame([this] { window_->handleEvents(*loop_); });

@@ -40,7 +40,7 @@ TEST(UIParticle, ReachesItsTargetInTheSameFramesAtAnyFrameRate) {
 }
 
 TEST(UIParticle, ShowAroundScattersCopiesWithinTheRadiusHeadingForTheTarget) {
-  platform::rng().seed(3);
+  platform::seedRandom(3);
   platform::FrameLoop loop;
   platform::Object& parent = loop.scene().createObject("Parent");
   const FunctionBlueprint prefab(

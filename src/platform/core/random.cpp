@@ -5,6 +5,18 @@
 
 namespace platform {
 
+namespace {
+
+// SplitMix64's finaliser: a seed one apart gives an unrelated effects stream, never the run's own.
+std::uint64_t effectsSeed(std::uint64_t seed) {
+  std::uint64_t z = seed + 0x9e3779b97f4a7c15ULL;
+  z = (z ^ (z >> 30u)) * 0xbf58476d1ce4e5b9ULL;
+  z = (z ^ (z >> 27u)) * 0x94d049bb133111ebULL;
+  return z ^ (z >> 31u);
+}
+
+}  // namespace
+
 // PCG32 (O'Neill): small, fast, and its sequence does not depend on the standard library.
 Random::Random(std::uint64_t seedValue) { seed(seedValue); }
 
@@ -57,6 +69,16 @@ Vec2 Random::insideUnitCircle() {
 Random& rng() {
   static Random generator;
   return generator;
+}
+
+Random& effectsRng() {
+  static Random generator(effectsSeed(1));
+  return generator;
+}
+
+void seedRandom(std::uint64_t seed) {
+  rng().seed(seed);
+  effectsRng().seed(effectsSeed(seed));
 }
 
 }  // namespace platform

@@ -26,7 +26,15 @@ class Random {
   std::uint64_t increment_ = 0;
 };
 
-// The run's generator, seeded by the app (`--seed`).
+// The run's generator for everything that decides a run (layouts, gifts, hazards), seeded by
+// the app (`--seed`).
 Random& rng();
+
+// The generator of what is only seen (particles, screen sparkles, the ball's shake): drawing
+// from it never moves the run's own draws, so a visual change leaves seeded results as they were.
+Random& effectsRng();
+
+// Seeds both generators from the run's seed; the effects' one from a value derived from it.
+void seedRandom(std::uint64_t seed);
 
 }  // namespace platform

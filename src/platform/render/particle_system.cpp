@@ -124,7 +124,7 @@ void ParticleSystem::advance(float seconds) {
 
 void ParticleSystem::emit(int count) {
   if (count <= 0) return;
-  Random& random = rng();
+  Random& random = effectsRng();
   const Mat4& toWorld = node().localToWorld();
   const Vec3 origin(toWorld[3]);
   const Quat turn = node().rotation();
