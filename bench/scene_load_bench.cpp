@@ -1,11 +1,14 @@
 // Loading the game scene, as every new level does: the scene built from content (the player
-// building Level01 on it), and the same run on to the frame in which the loading cover goes,
-// Level01's cutters having cut the road. Content files are read once, outside the timing.
+// building Level09 on it, a level with a hole to cut), and the same run on to the frame in which
+// the loading cover goes, its cutter having cut the road. Content files are read once, outside
+// the timing.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 
 #include "bench_frame.h"
+#include "data/blocks.h"
+#include "data/save_persistence.h"
 #include "game/game_components.h"
 #include "platform/content/content_loader.h"
 #include "platform/physics/physics_world.h"
@@ -20,6 +23,7 @@ using namespace platform;
 namespace {
 
 constexpr int kMostFrames = 120;  // a cut that never ends fails the run, not the machine
+constexpr int kLevelWithAHole = 8;  // Level09: its fall obstacle's cutter cuts one road piece
 
 struct Game {
   std::unique_ptr<ContentLoader> content;
@@ -29,6 +33,9 @@ struct Game {
     registerPlatformComponents();
     fizzrun::registerGameComponents();
     installKeyValueStore(makeMemoryStore());
+    fizzrun::LevelData level;
+    level.currentLevel = level.continousLevel = kLevelWithAHole;
+    fizzrun::SavePersistence::SaveDataObject(level);
     content = std::make_unique<ContentLoader>(FIZZRUN_CONTENT_DIR);
     loop = std::make_unique<FrameLoop>();
     physics().install(*loop);

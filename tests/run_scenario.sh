@@ -8,6 +8,9 @@
 #   # expect-error: TEXT    text the run's standard error must contain (may repeat)
 #   # expect-log: TEXT      text the run's log file must contain (may repeat)
 #   # content: DIR          a content folder, relative to the repository root, instead of CONTENT
+#   # levels: DIR           level templates, relative to the repository root, written over a
+#                           copy of the content's own (the behaviour scenarios play the fixture's
+#                           first levels, tests/fixtures/levels/first_five, not the game's design)
 #   # args: OPTIONS         more options for the game
 #   # check: deterministic  run twice from fresh save folders; standard output must match
 #   # then: SCRIPT          after the run, start the game again on the same save folder with
@@ -36,6 +39,13 @@ read -r -a extra <<<"$(directive args)"
 [[ -n "$save" && "$save" != "/" ]] || { echo "run_scenario: bad save folder \"$save\"" >&2; exit 2; }
 rm -rf "$save"
 mkdir -p "$save"
+
+levels="$(directive levels)"
+if [[ -n "$levels" ]]; then
+  cp -R "$content" "$save/content" && cp "$levels"/*.json "$save/content/templates/" ||
+    { echo "run_scenario: cannot put the levels of \"$levels\" over a copy of the content" >&2; exit 2; }
+  content="$save/content"
+fi
 
 # run NAME: runs the game once; leaves NAME.out, NAME.err and NAME.status in the save folder.
 run() {

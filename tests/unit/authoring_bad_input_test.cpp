@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "fixture_levels.h"
 #include "store_support.h"
 #include "temp_folder.h"
 
@@ -107,6 +108,7 @@ std::vector<AuthoringCase> cases() {
   return {
       {"StoredCountBelowOneRefusedByCheck", &kGame,
        [](Workbench& w) {
+         fizzrun_test::putFixtureLevels(w.content());
          w.replace("templates/Level03.json", "\"maxPossibleBalls\": 96",
                    "\"maxPossibleBalls\": -2147483648");
        },

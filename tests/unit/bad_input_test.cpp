@@ -13,6 +13,7 @@
 
 #include "data/block_fields.h"
 #include "data/blocks.h"
+#include "fixture_levels.h"
 #include "game_process.h"
 #include "platform/content/json_text.h"
 #include "platform/storage/field_json.h"
@@ -342,8 +343,10 @@ std::vector<BadInput> badInputs() {
        "expect PlayerData.forceMult 0\n",
        0, ""},
       // A cutter past any road cuts nothing: no piece of infinite size, and the menu still opens.
+      // The fixture's first level has a hole to cut.
       {"CutterScaledPastTheFloatRange",
        [](GameRun& run) {
+         fizzrun_test::putFixtureLevels(run.content());
          std::string level =
              fizzrun_test::readBytes((run.content() / "templates/Level01.json").string());
          const std::string scale = "\"scale\": [1.6, 1.2, 1.6]";

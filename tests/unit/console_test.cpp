@@ -57,8 +57,9 @@ TEST(HeadlessConsole, TheDemoSummaryHasALineForEachDumpThatSaysWhatItSays) {
   EXPECT_TRUE(
       std::regex_match(summary.out.front(), std::regex(R"( +time  frame +state +level, balls)")))
       << summary.out.front();
-  // The six gates' left panels make 92, and the fizz of a full bottle reaches the top zone.
-  EXPECT_EQ(summary.out.back(), "the run: won level 1 with 92 balls at x4");
+  // The six gates' left panels make 92 of the level's 160, and the fizz of that share, 91/159,
+  // reaches the third zone.
+  EXPECT_EQ(summary.out.back(), "the run: won level 1 with 92 balls at x3");
 
   const std::regex shape(R"( *(\d+\.\d\d) s  frame (\d+) +(\w+) +level (\d+), (\d+) balls?)");
   for (std::size_t i = 0; i < json.out.size(); ++i) {

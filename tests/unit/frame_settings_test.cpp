@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "flow/settings_manager.h"
+#include "fixture_levels.h"
 #include "game_scene_support.h"
 #include "loop_support.h"
 #include "platform/display/display.h"
@@ -34,7 +35,9 @@ struct FrameSettingsTest : ::testing::Test {
 
 TEST_F(FrameSettingsTest, TheGameRunsUncappedBehindTheCoverAndAtTheDisplaysRateAfter) {
   platform::setDisplay(display(120.0f));
-  fizzrun_test::GameScene game;
+  // The fixture's first level has a hole, so its cut takes a while behind the cover.
+  const fizzrun_test::FixtureLevelsContent content;
+  fizzrun_test::GameScene game(11, content.path());
   game.load();
   // The cuts run behind the cover: 300 a second and no vertical sync, which would otherwise win
   // over the target and hold the game at the display's rate.

@@ -22,14 +22,15 @@ namespace fizzrun_test {
 
 class GameScene {
  public:
-  explicit GameScene(unsigned seed = 11) {
+  // `content` is a content folder; the game's own when empty.
+  explicit GameScene(unsigned seed = 11, const std::string& content = "") {
     platform::log::setEcho(false);
     platform::installKeyValueStore(platform::makeMemoryStore());
     platform::registerPlatformComponents();
     fizzrun::registerGameComponents();
     platform::seedRandom(seed);
-    content_ = std::make_unique<platform::ContentLoader>(std::string(FIZZRUN_TEST_FIXTURES) +
-                                                         "/../../content");
+    content_ = std::make_unique<platform::ContentLoader>(
+        content.empty() ? std::string(FIZZRUN_TEST_FIXTURES) + "/../../content" : content);
     startLoop();
   }
   ~GameScene() {

@@ -1,4 +1,4 @@
-// The game scene's sound cues: as a run through Level 1's gates sounds them
+// The game scene's sound cues: as a run through the fixture's Level 1 gates sounds them
 // (tests/scenarios/gates_run.fzs), as every flag at once sounds them
 // (tests/scenarios/sound_cues.fzs), and the clips the cue player names.
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "audio_support.h"
+#include "fixture_levels.h"
 #include "game_process.h"
 #include "platform/content/json_number.h"
 #include "temp_folder.h"
@@ -19,14 +20,16 @@ namespace {
 
 const fs::path kRoot = repositoryRoot();
 
-// The dump lines of a scenario run on the game's content.
+// The dump lines of a scenario run on `content` (the game's when empty).
 std::vector<platform::Json> dumpsOf(const std::string& script,
-                                    std::vector<std::string> options = {}) {
+                                    std::vector<std::string> options = {},
+                                    const std::string& content = "") {
   const TempFolder save("sound-cues", script);
   options.insert(
       options.end(),
       {"--headless", "--script", (kRoot / "tests/scenarios" / (script + ".fzs")).string(),
-       "--content", (kRoot / "content").string(), "--save-dir", save.path()});
+       "--content", content.empty() ? (kRoot / "content").string() : content, "--save-dir",
+       save.path()});
   const ChildRun run = runGame(options);
   EXPECT_EQ(run.status, 0) << run.err;
   std::vector<platform::Json> dumps;
@@ -42,7 +45,9 @@ std::vector<std::string> clipsOf(const platform::Json& dump) {
 }
 
 TEST(GatesRun, EachGateTakenSoundsItsCueOnceAndTheGapSoundsNothing) {
-  const std::vector<platform::Json> dumps = dumpsOf("gates_run", {"--frame-time", "0.0625"});
+  const FixtureLevelsContent content;
+  const std::vector<platform::Json> dumps =
+      dumpsOf("gates_run", {"--frame-time", "0.0625"}, content.path());
   ASSERT_EQ(dumps.size(), 7u);
   // Before the run only the music; then one dump after each gate. The lane into Gate 4 passes
   // a bottle pickup, which sprays.

@@ -317,7 +317,7 @@ TEST(HazardContent, EveryHoleCutIntoALevelsRoadHoldsAFallObstacle) {
     };
     walk(level["objects"], false);
   }
-  EXPECT_GE(holes, 5) << "Level01's hole and the fall obstacles of the later levels";
+  EXPECT_GE(holes, 5) << "the fall obstacles of the levels from the sixth on";
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "counting_store.h"
+#include "fixture_levels.h"
 #include "data/data.h"
 #include "data/game_state_events.h"
 #include "game/game_components.h"
@@ -262,9 +263,11 @@ TEST_F(PickupsTest, ASecondFireDoesNothing) {
 }
 
 // In the game scene a diamond flies to the gameplay screen's counter: fired three times, it sends
-// one copy of the counter's icon, which lands and counts once.
+// one copy of the counter's icon, which lands and counts once. The fixture's first level has
+// diamonds before its first gate.
 TEST(DiamondInTheGame, FiredTwiceFliesOneCopyToTheCounter) {
-  GameScene game;
+  const FixtureLevelsContent content;
+  GameScene game(11, content.path());
   game.load();
   ASSERT_TRUE(game.until(fizzrun::GameDataTypes::GameState::MainMenu));
   game.data.CoinData().current_diamonds = 0;

@@ -1,22 +1,22 @@
-// fizzrun-author playtest on copies of the game's content: a level whose stored count is more
-// than its gates give, or whose fall obstacle spans the whole road, fails naming that level while
-// the others pass; the replay the bot keeps of a level plays back to the same end; the chart
+// fizzrun-author playtest on copies of the game's content with the fixture's first levels: a
+// level whose stored count is more than its gates give, or whose fall obstacle spans the whole
+// road, fails naming that level while the others pass; the replay the bot keeps of a level plays back to the same end; the chart
 // is drawn; a level the game has not is one line.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "audio_support.h"
+#include "fixture_levels.h"
 #include "temp_folder.h"
 
 namespace fizzrun_test {
 namespace {
 
-const fs::path kContent = fs::path(FIZZRUN_TEST_FIXTURES) / "../../content";
-
 class PlaytestCommandTest : public ::testing::Test {
  protected:
-  void SetUp() override { fs::copy(kContent, folder.file("content"), fs::copy_options::recursive); }
+  // The fixture's first levels: their stored counts, holes and hazards are what the cases edit.
+  void SetUp() override { copyGameContentWithFixtureLevels(folder.file("content")); }
 
   CommandRun playtest(const std::string& arguments) {
     return runCommand(quoted(FIZZRUN_AUTHOR_BINARY) + " playtest " + arguments + " --content " +
@@ -51,6 +51,9 @@ TEST_F(PlaytestCommandTest, AStoredCountTooHighFailsThatLevelOnly) {
   EXPECT_NE(row(run.out, "Level03").find("FAIL: reached 96 of the stored 150 without a hazard hit"),
             std::string::npos)
       << run.out;
+  // The power is the game's own share of the stored count kept, (96 - 1) / (150 - 1).
+  EXPECT_NE(row(run.out, "Level03").find("  0.64 "), std::string::npos) << run.out;
+  EXPECT_NE(row(run.out, "Level02").find("  1.00 "), std::string::npos) << run.out;
   EXPECT_NE(err().find("Level03: reached 96 of the stored 150"), std::string::npos) << err();
   EXPECT_EQ(err().find("Level02"), std::string::npos) << err();
   EXPECT_NE(err().find("replays/Level03.json"), std::string::npos) << "the replay to open first";
