@@ -39,6 +39,7 @@
 #include "run/player_behavior.h"
 #include "run/player_controller.h"
 #include "run/shape_animation.h"
+#include "run/state_trigger_behavior.h"
 #include "run/shape_behavior.h"
 #include "run/slotgenertator.h"
 #include "run/true_horizontal_fov.h"
@@ -110,6 +111,7 @@ void registerGameComponents() {
   r.add<SafeAreaPanel>();
   r.add<SettingsManager>();
   r.add<ShineBehavior>();
+  r.add<StateTriggerBehavior>();
   r.add<SkinProgressHandler>();
   r.add<SkinProgressV2Handler>();
   r.add<TestManager>();
