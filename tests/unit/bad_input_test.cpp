@@ -106,10 +106,29 @@ class GameRun {
   fs::path root_;
 };
 
+// A case's script: a text, or one line of many copies of a byte, built only when its case runs,
+// since every test process lists all the cases.
+struct CaseScript {
+  CaseScript(const char* text) : text(text) {}
+  CaseScript(std::string text) : text(std::move(text)) {}
+  static CaseScript lineOf(std::size_t bytes, char byte) {
+    CaseScript script("");
+    script.lineBytes = bytes;
+    script.lineByte = byte;
+    return script;
+  }
+  bool empty() const { return text.empty() && lineBytes == 0; }
+  std::string build() const { return lineBytes ? std::string(lineBytes, lineByte) + "\n" : text; }
+
+  std::string text;
+  std::size_t lineBytes = 0;
+  char lineByte = 0;
+};
+
 struct BadInput {
   const char* name;
   std::function<void(GameRun&)> prepare;  // content changes and stored texts
-  std::string script;                     // "" plays without a script
+  CaseScript script;                      // "" plays without a script
   int exitStatus;                         // 0: it plays on, having said so in one line
   std::string error;                      // the one error line starts with the file, or holds this
   std::function<void(GameRun&)> verify = nullptr;
@@ -314,10 +333,10 @@ std::vector<BadInput> badInputs() {
       // A script of no commands runs no frames after it, and prints no demo's dump.
       {"ScriptOfOnlyAComment", nullptr, "# nothing to do\n", 0, "",
        [](GameRun& run) { EXPECT_EQ(run.standardOutput(), ""); }},
-      {"UnknownCommandOfTenMegabytes", nullptr, std::string(10u << 20, 'x') + "\n", 2,
+      {"UnknownCommandOfTenMegabytes", nullptr, CaseScript::lineOf(10u << 20, 'x'), 2,
        "script line 1: unknown command \"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...\"",
        errorLineIsShort},
-      {"ScriptPastSixteenMegabytes", nullptr, std::string(17u << 20, '#') + "\n", 2,
+      {"ScriptPastSixteenMegabytes", nullptr, CaseScript::lineOf(17u << 20, '#'), 2,
        "(larger than 16777216 bytes)"},
       // The opening tilts by this rate a second: at 0 it never ends and the menu never opens.
       {"DispenserTiltOfNoSpeed",
@@ -377,7 +396,7 @@ TEST_P(BadInputTest, EndsCleanlyWithOneLineSayingWhat) {
   else if (c.script.empty())
     run.playWith(c.options.empty() ? std::vector<std::string>{"--frames", "2"} : c.options);
   else
-    run.play(c.script, c.options);
+    run.play(c.script.build(), c.options);
   ASSERT_TRUE(run.endedByItself) << "the game did not end by itself: " << run.stderrText;
   EXPECT_EQ(run.exitStatus(), c.exitStatus) << run.stderrText;
   const std::vector<std::string> errors = run.errorLines();
