@@ -22,7 +22,7 @@ struct Rgba {
 };
 
 Rgba at(const Picture& p, int x, int y) {
-  const std::uint8_t* px = &p.rgba[(size_t(y) * size_t(p.width) + size_t(x)) * 4];
+  const std::uint8_t* px = &p.pixels()[(size_t(y) * size_t(p.width) + size_t(x)) * 4];
   return {px[0], px[1], px[2], px[3]};
 }
 
@@ -153,6 +153,8 @@ TEST(UiPictureFiles, ImageFilesAndRecipesLoadByName) {
   const Picture* dot = assets.find<Picture>("dot");
   ASSERT_NE(dot, nullptr);
   EXPECT_EQ(dot->width, 8);
+  EXPECT_EQ(at(*dot, 4, 4), (Rgba{255, 255, 255, 255})) << "a recipe is drawn when first read";
+  EXPECT_EQ(at(*dot, 0, 0).a, 0);
 }
 
 TEST(UiPictureFiles, BrokenPicturesAndFontsSayWhichFileAndWhichMember) {

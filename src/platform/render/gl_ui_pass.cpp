@@ -57,7 +57,7 @@ bool GlUiPass::build(std::string& why) {
 
 GLuint GlUiPass::textureFor(const Picture* picture, int frame) {
   if (!picture || picture->width <= 0 || picture->height <= 0 ||
-      picture->rgba.size() <
+      picture->pixels().size() <
           static_cast<std::size_t>(picture->width) * static_cast<std::size_t>(picture->height) * 4)
     return white_;
   Texture& t = textures_[picture];

@@ -46,7 +46,8 @@ void loadPictures(const std::string& contentDirectory, Assets& into) {
       if (!readPictureRecipe(document, recipe, field, problem))
         throw ContentError(shown, "", field, problem);
       picture = std::make_unique<Picture>();
-      drawPictureRecipe(recipe, *picture);
+      picture->drawWhenUsed(recipe.size.x, recipe.size.y,
+                            [recipe](Picture& out) { drawPictureRecipe(recipe, out); });
     } else if (isImageFile(file)) {
       std::string error;
       picture = readPictureFile(file.string(), error);
