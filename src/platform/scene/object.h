@@ -111,7 +111,11 @@ template <class T, class... Args>
 T& Object::addComponent(Args&&... args) {
   auto component = std::make_unique<T>(std::forward<Args>(args)...);
   component->bindType(componentTypeOf<T>());
-  return static_cast<T&>(adoptComponent(std::move(component)));
+  // Taken before the adoption: a component's hook may destroy its own object at once, and a cast
+  // of the adopted one would then read a dead object.
+  T& added = *component;
+  adoptComponent(std::move(component));
+  return added;
 }
 
 }  // namespace platform
