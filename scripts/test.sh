@@ -25,11 +25,13 @@ jobs="${FIZZRUN_JOBS:-$(nproc)}"  # FIZZRUN_JOBS: how many compiles and tests ru
 stage="setup"
 trap 'rc=$?; if [[ $rc -ne 0 ]]; then echo "test.sh: FAILED at stage: $stage (exit $rc)" >&2; fi' EXIT
 
+# Each stage says what it cost, so the CPU budget can be followed stage by stage.
 run_stage() {
   stage="$1"
   shift
   echo "==> $stage"
-  "$@"
+  local TIMEFORMAT="    $stage: %R s wall, %U s user, %S s sys"
+  time "$@"
 }
 
 run_stage "setup"                 scripts/setup.sh
@@ -41,7 +43,7 @@ run_stage "build web"             cmake --build --preset web -j"$jobs"
 run_stage "test web"              tests/web/run.sh
 run_stage "configure asan"        cmake --preset asan
 run_stage "build asan"            cmake --build --preset asan -j"$jobs"
-# The asan test preset sets intercept_tls_get_addr=0: GCC 12's sanitizer runtime misreads the GL
+# The asan test preset sets intercept_tls_get_addr=0: the sanitizer runtime misreads the GL
 # driver's dynamic TLS now and then, and its leak tracer crashes after a passing test.
 run_stage "test asan"             ctest --preset asan -j"$jobs"
 if [[ $no_unity -eq 1 ]]; then

@@ -13,7 +13,16 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/scene/routine.h"
 
+// g++ names an AddressSanitizer build with a macro, clang with a feature.
 #if defined(__SANITIZE_ADDRESS__)
+#define FIZZRUN_COUNTS_ALLOCATIONS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define FIZZRUN_COUNTS_ALLOCATIONS 1
+#endif
+#endif
+
+#if defined(FIZZRUN_COUNTS_ALLOCATIONS)
 // The sanitizer runtime calls these on every allocation (GCC ships no header for it).
 extern "C" int __sanitizer_install_malloc_and_free_hooks(
     void (*malloc_hook)(const volatile void*, std::size_t), void (*free_hook)(const volatile void*));
@@ -500,7 +509,7 @@ TEST_F(PhysicsWorldTest, TheSweepTestsOnlyVolumesThatMayPair) {
 
 // ---- no allocation in steady steps ----------------------------------------------------------
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(FIZZRUN_COUNTS_ALLOCATIONS)
 std::atomic<bool> gCounting{false};
 std::atomic<std::size_t> gAllocations{0};
 void countMalloc(const volatile void*, std::size_t) {
@@ -517,7 +526,7 @@ struct Tally : Component {
 };
 
 TEST_F(PhysicsWorldTest, StepsWithPairsComingAndGoingAllocateNothing) {
-#if !defined(__SANITIZE_ADDRESS__)
+#if !defined(FIZZRUN_COUNTS_ALLOCATIONS)
   GTEST_SKIP() << "counted through the sanitizer's allocation hooks: run the asan preset";
 #else
   static const bool hooked = [] {
