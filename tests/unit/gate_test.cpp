@@ -9,17 +9,13 @@
 #include <memory>
 #include <string>
 
-#include "content_support.h"
-#include "data/data.h"
-#include "game/game_components.h"
+#include "game_content_suite.h"
 #include "level/pickup_behavior.h"
 #include "loop_support.h"
 #include "platform/content/assets.h"
-#include "platform/content/content_loader.h"
 #include "platform/content/template.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/volume.h"
-#include "platform/platform_components.h"
 #include "platform/scene/node.h"
 #include "platform/services/haptics.h"
 #include "platform/ui/font.h"
@@ -32,22 +28,11 @@ using Mode = fizzrun::PickupBehavior::PartMode;
 using Num = fizzrun::PickupBehavior::PartNum;
 using platform::Vec3;
 
-class GateTest : public ::testing::Test {
+class GateTest : public GameContentSuite {
  protected:
-  static void SetUpTestSuite() {
-    platform::registerPlatformComponents();
-    fizzrun::registerGameComponents();
-    content = std::make_unique<platform::ContentLoader>(kGameContent.string());
-  }
-  static void TearDownTestSuite() {
-    content.reset();
-    platform::physics().setLayerMatrix(platform::LayerMatrix());  // the content's matrix
-  }
-
   void SetUp() override {
-    platform::physics().install(loop);
+    GameContentSuite::SetUp();
     data.EffectData() = fizzrun::EffectData{};
-    data.PlayerData().playerBalls = 1;
     platform::haptics().takeRecent();
   }
 
@@ -79,10 +64,6 @@ class GateTest : public ::testing::Test {
     sphere.isTrigger = true;
     return player;
   }
-
-  static inline std::unique_ptr<platform::ContentLoader> content;
-  fizzrun::Data data;
-  platform::FrameLoop loop;
 };
 
 struct PickupCase {

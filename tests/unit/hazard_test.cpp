@@ -15,17 +15,16 @@
 #include "content_support.h"
 #include "data/data.h"
 #include "game/game_components.h"
+#include "game_content_suite.h"
 #include "loop_support.h"
 #include "pieces/enemy_behavior.h"
 #include "pieces/fall_obstacle_behavior.h"
 #include "pieces/saw_blade_behavior.h"
 #include "platform/content/assets.h"
-#include "platform/content/content_loader.h"
 #include "platform/content/template.h"
 #include "platform/core/random.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/volume.h"
-#include "platform/platform_components.h"
 #include "platform/render/particle_system.h"
 #include "platform/scene/node.h"
 #include "temp_folder.h"
@@ -38,22 +37,11 @@ using fizzrun::SawBladeBehavior;
 using Side = fizzrun::GameDataTypes::LevelPiecePosition;
 using platform::Vec3;
 
-class HazardTest : public ::testing::Test {
+class HazardTest : public GameContentSuite {
  protected:
-  static void SetUpTestSuite() {
-    platform::registerPlatformComponents();
-    fizzrun::registerGameComponents();
-    content = std::make_unique<platform::ContentLoader>(kGameContent.string());
-  }
-  static void TearDownTestSuite() {
-    content.reset();
-    platform::physics().setLayerMatrix(platform::LayerMatrix());
-  }
-
   void SetUp() override {
-    platform::physics().install(loop);
+    GameContentSuite::SetUp();
     platform::seedRandom(3);
-    data.PlayerData().playerBalls = 1;
   }
 
   platform::Object& make(const std::string& name, float z = 0.0f) {
@@ -81,9 +69,6 @@ class HazardTest : public ::testing::Test {
   std::int32_t& balls() { return data.PlayerData().playerBalls; }
 
   static inline const Vec3 kAway{0.0f, 0.5f, -50.0f};
-  static inline std::unique_ptr<platform::ContentLoader> content;
-  fizzrun::Data data;
-  platform::FrameLoop loop;
 };
 
 TEST_F(HazardTest, AHammerHitTakesItsDamageOnceAndNeverLeavesFewerThanOneBall) {
