@@ -3,7 +3,10 @@
 // for the saved blocks.
 #include <memory>
 #include <string>
+#include <string_view>
+#include <type_traits>
 
+#include "data/block_fields.h"
 #include "data/data.h"
 #include "data/save_persistence.h"
 #include "game/game_components.h"
@@ -29,6 +32,7 @@ class GameScene {
     platform::registerPlatformComponents();
     fizzrun::registerGameComponents();
     platform::seedRandom(seed);
+    freshBlocks();
     content_ = std::make_unique<platform::ContentLoader>(
         content.empty() ? std::string(FIZZRUN_TEST_FIXTURES) + "/../../content" : content);
     startLoop();
@@ -37,10 +41,7 @@ class GameScene {
     loop_.reset();
     content_.reset();
     platform::physics().setLayerMatrix(platform::LayerMatrix());
-    data.LevelData() = fizzrun::LevelData{};
-    data.CoinData() = fizzrun::CoinData{};
-    data.PlayerData() = fizzrun::PlayerData{};
-    data.GameStateData().currentState = fizzrun::GameDataTypes::GameState::None;
+    freshBlocks();
     platform::log::setEcho(true);
   }
 
@@ -89,6 +90,13 @@ class GameScene {
   fizzrun::Data data;
 
  private:
+  // The blocks live for the whole process: a game starts from their defaults, as the app does,
+  // whatever an earlier test in the process left in them.
+  void freshBlocks() {
+    fizzrun::visitBlocks(
+        [](std::string_view, auto& block) { block = std::decay_t<decltype(block)>{}; }, data);
+  }
+
   std::unique_ptr<platform::ContentLoader> content_;
   std::unique_ptr<platform::FrameLoop> loop_;
   bool loaded_ = false;
