@@ -32,6 +32,7 @@
 #include "run/effect_manager.h"
 #include "run/fizz_behavior.h"
 #include "run/fizz_color_data.h"
+#include "run/foam_head_behavior.h"
 #include "run/follower_behavior.h"
 #include "run/goal_multiplier_trigger.h"
 #include "run/mint_droppers_behavior.h"
@@ -83,6 +84,7 @@ void registerGameComponents() {
   r.add<EnemyTriggerBehavior>();
   r.add<FallObstacleBehavior>();
   r.add<FizzBehavior>();
+  r.add<FoamHeadBehavior>();
   r.add<FollowerBehavior>();
   r.add<gameCanvasBehaviror>();
   r.add<GameStateManager>();

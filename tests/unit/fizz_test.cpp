@@ -1,6 +1,6 @@
 // The fizz, the explosion's flash and the goal multiplier zones, on objects made in code: what a
-// firing's power does to the jet and the head, what the skins do to the colour, and the rules of
-// the flash and the zones.
+// firing's power does to the jet and the head, what the skins do to the colour, the rules of the
+// flash and the zones, and when the head's foam shows.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,12 +11,14 @@
 #include "loop_support.h"
 #include "platform/core/log.h"
 #include "platform/render/light.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/render/material.h"
 #include "platform/render/particle_system.h"
 #include "platform/scene/node.h"
 #include "platform/services/haptics.h"
 #include "run/cs_light_control.h"
 #include "run/fizz_behavior.h"
+#include "run/foam_head_behavior.h"
 #include "run/goal_multiplier_trigger.h"
 
 namespace fizzrun_test {
@@ -247,6 +249,41 @@ TEST(GoalMultiplierTriggerTest, TheZoneNameIsTheMultiplierWhenItIsADecimalIntege
     EXPECT_EQ(platform::haptics().takeRecent().size(), c.felt ? 1u : 0u);
   }
   data.CoinData().goalMultiplier = 0;
+}
+
+// The foam shows from the firing until the last bubble is gone, then hides with the head left
+// where it stands; with no jet named it never shows.
+TEST(FoamHead, ShowsWhileTheJetSpraysOrHasBubblesAndHidesOnceItSettles) {
+  platform::FrameLoop loop;
+  platform::Object& jetObject = loop.scene().createObject("Jet");
+  auto& jet = jetObject.addComponent<platform::ParticleSystem>();
+  jet.playOnSetUp = false;
+  jet.looping = false;
+  jet.duration = 0.5f;
+  jet.startLifetime = 0.5f;
+  jet.emissionRate = 20.0f;
+  platform::Object& head = loop.scene().createObject("Head");
+  head.node().setLocalPosition(Vec3(0.0f, 9.0f, 0.0f));
+  auto& foam = head.addComponent<platform::MeshRenderer>();
+  head.addComponent<fizzrun::FoamHeadBehavior>().jet = &jet;
+  platform::Object& bare = loop.scene().createObject("Bare Head");
+  auto& bareFoam = bare.addComponent<platform::MeshRenderer>();
+  bare.addComponent<fizzrun::FoamHeadBehavior>();
+  runFrames(loop, 3);
+  EXPECT_FALSE(foam.enabled) << "nothing fired yet";
+  jet.Play();
+  runFrames(loop, 1);
+  EXPECT_TRUE(foam.enabled);
+  // 0.5 s of spraying, then bubbles that live 0.5 s: shown until the last one is gone.
+  runFrames(loop, 40);
+  EXPECT_FALSE(jet.isPlaying);
+  EXPECT_GT(jet.particleCount, 0);
+  EXPECT_TRUE(foam.enabled) << "the last bubbles still rise";
+  runFrames(loop, 30);
+  EXPECT_EQ(jet.particleCount, 0);
+  EXPECT_FALSE(foam.enabled);
+  EXPECT_EQ(head.node().localPosition(), Vec3(0.0f, 9.0f, 0.0f)) << "the head stays";
+  EXPECT_FALSE(bareFoam.enabled);
 }
 
 }  // namespace
