@@ -14,6 +14,7 @@ void registerPhysicsComponents() {
   r.add<BoxVolume>("BoxVolume");
   r.add<SphereVolume>("SphereVolume");
   r.add<KinematicBody>("KinematicBody");
+  r.add<VolumeGroup>("VolumeGroup");
   // Content without a matrix has every layer meet every layer, whatever was loaded before.
   addProjectMember("layerCollisions", [](const Json* member, const std::string& file) {
     const LayerMatrix matrix = member ? LayerMatrix::fromJson(*member, file) : LayerMatrix();

@@ -1,6 +1,6 @@
 #pragma once
 namespace platform {
-// The volume and body components, and the layer matrix of content/project.json
+// The volume, volume group and body components, and the layer matrix of content/project.json
 // ("layerCollisions", see layer_matrix.h).
 void registerPhysicsComponents();
 }  // namespace platform

@@ -7,12 +7,17 @@
 #include "platform/scene/frame_loop.h"
 #include "platform/scene/node.h"
 #include "platform/scene/object.h"
+#include "platform/scene/scene.h"
 
 namespace platform {
 namespace {
 
 // Past this many volumes new to a bucket a full sort beats moving each into place.
 constexpr std::size_t kInsertionLimit = 32;
+// A group's bound is widened by this share of its coordinates' size: its members' world poses
+// are multiplied out in another order than the bound, and floats round each differently by a
+// few units in the last place (this is some eighty).
+constexpr float kGroupSlack = 1e-5f;
 
 std::uint8_t bucketOf(int layer, bool trigger) {
   return static_cast<std::uint8_t>(layer * 2 + (trigger ? 1 : 0));
@@ -29,6 +34,13 @@ PhysicsWorld& physics() {
 
 void PhysicsWorld::install(FrameLoop& loop) {
   loop.setFixedStep([this] { step(); });
+}
+
+void PhysicsWorld::setLayerMatrix(const LayerMatrix& matrix) {
+  matrix_ = matrix;
+  selfMeeting_ = 0;
+  for (int layer = 0; layer < LayerMatrix::kLayers; ++layer)
+    if (matrix_.meets(layer, layer)) selfMeeting_ |= 1u << layer;
 }
 
 std::uint64_t PhysicsWorld::keyOf(std::uint32_t a, std::uint32_t b) {
@@ -50,10 +62,13 @@ void PhysicsWorld::add(Volume& volume) {
     boxes_.emplace_back();
     bucketOf_.push_back(kNoBucket);
   }
-  slots_[slot] = {&volume, &volume.object(), ObjectRef(&volume.object()), volume.sequence(),
-                  0,       volume.isSphere()};
+  slots_[slot] = {&volume,          &volume.object(), ObjectRef(&volume.object()),
+                  volume.sequence(), 0,                volume.isSphere(),
+                  kNoGroup,          0};
   placed_[slot].step = 0;
+  placed_[slot].tried = 0;
   placed_[slot].known = false;
+  groupsFound_ = false;
   volume.worldSlot_ = slot;
   volume.touching = 0;
   ++volumes_;
@@ -83,6 +98,23 @@ void PhysicsWorld::remove(Volume& volume, bool tell) {
                                               : a.secondSequence < b.secondSequence;
   });
   for (const Pair& p : ending) tellExit(p);
+}
+
+void PhysicsWorld::addGroup(VolumeGroup& group) {
+  if (group.worldSlot_ != VolumeGroup::kNoSlot) return;
+  std::uint32_t index = 0;
+  while (index < groups_.size() && groups_[index].root) ++index;
+  if (index == groups_.size()) groups_.emplace_back();
+  groups_[index].root = &group.object();
+  group.worldSlot_ = index;
+  groupsFound_ = false;
+}
+
+void PhysicsWorld::removeGroup(VolumeGroup& group) {
+  if (group.worldSlot_ == VolumeGroup::kNoSlot) return;
+  groups_[group.worldSlot_].root = nullptr;
+  group.worldSlot_ = VolumeGroup::kNoSlot;
+  groupsFound_ = false;
 }
 
 bool PhysicsWorld::arePaired(const Volume& a, const Volume& b) const {
@@ -139,51 +171,234 @@ void PhysicsWorld::step() {
   for (const Notice& n : began_) tellEnter(n);
 }
 
+void PhysicsWorld::findGroups() {
+  // A sphere belongs to the nearest group above it; only objects made, destroyed, moved or
+  // given components change that.
+  if (groupsFound_ && groupsShape_ == Scene::shapeVersion()) return;
+  groupsFound_ = true;
+  groupsShape_ = Scene::shapeVersion();
+  for (Group& g : groups_) {
+    g.members.clear();
+    g.links.clear();
+    g.changed = true;
+  }
+  const bool any = std::any_of(groups_.begin(), groups_.end(), [](const Group& g) { return g.root; });
+  for (std::uint32_t s = 0; s < slots_.size(); ++s) {
+    Slot& slot = slots_[s];
+    slot.group = kNoGroup;
+    if (!any || !slot.volume || !slot.isSphere) continue;
+    const Node* top = slot.object->node().parent();
+    for (; top && slot.group == kNoGroup; top = top->parent())
+      for (std::uint32_t g = 0; g < groups_.size(); ++g)
+        if (groups_[g].root == &top->object()) {
+          slot.group = g;
+          break;
+        }
+    if (slot.group == kNoGroup) continue;
+    Group& g = groups_[slot.group];
+    slot.member = static_cast<std::uint32_t>(g.members.size());
+    Member m;
+    m.slot = s;
+    m.volume = static_cast<const SphereVolume*>(slot.volume);
+    m.object = slot.object;
+    m.firstLink = static_cast<std::uint32_t>(g.links.size());
+    for (const Node* n = slot.object->node().parent(); &n->object() != g.root; n = n->parent())
+      g.links.push_back({n, 0});
+    m.endLink = static_cast<std::uint32_t>(g.links.size());
+    g.members.push_back(m);
+  }
+}
+
+bool PhysicsWorld::mayPair(std::uint8_t a, std::uint8_t b) const {
+  return (holdsTriggers(a) || holdsTriggers(b)) && matrix_.meets(layerOf(a), layerOf(b));
+}
+
+// Inlined: it runs for every volume at every step.
+[[gnu::always_inline]] inline bool PhysicsWorld::placeVolume(std::uint32_t s, std::uint8_t bucket, bool& moved) {
+  const Slot& slot = slots_[s];
+  const Volume* v = slot.volume;
+  const Object& o = *slot.object;
+  const Node& n = o.node();
+  Placed& p = placed_[s];
+  const std::uint32_t pose = n.poseVersion();
+  moved = !p.known || p.poseVersion != pose;
+  // By kind, without a call through the volume.
+  if (slot.isSphere) {
+    const auto& sphere = static_cast<const SphereVolume&>(*v);
+    if (moved || p.center != sphere.center || p.radius != sphere.radius) {
+      p.reach = placeSphere(n.localToWorld(), sphere.center, sphere.radius, spheres_[s]);
+      p.center = sphere.center;
+      p.radius = sphere.radius;
+      moved = true;
+    }
+  } else {
+    const auto& box = static_cast<const BoxVolume&>(*v);
+    if (moved || p.center != box.center || p.size != box.size) {
+      p.reach = placeBox(n.localToWorld(), n.rotation(), n.worldScale(), box.center, box.size,
+                         boxes_[s]);
+      p.center = box.center;
+      p.size = box.size;
+      moved = true;
+    }
+  }
+  p.known = true;
+  p.poseVersion = pose;
+  // A pose gone to infinity or NaN would spoil the order; such a volume sits out.
+  if (!std::isfinite(p.reach.minZ) || !std::isfinite(p.reach.maxZ)) return false;
+  p.step = steps_;
+  p.object = &o;
+  p.isSphere = slot.isSphere;
+  p.bucket = bucket;
+  return true;
+}
+
+[[gnu::always_inline]] inline void PhysicsWorld::placeAlone(std::uint32_t s, std::uint8_t bucket) {
+  bool moved = false;
+  if (!placeVolume(s, bucket, moved)) return;
+  if (bucketOf_[s] != bucket)
+    ++newcomers_;
+  else if (!moved)
+    ++stillIn_[bucket];
+  ++counts_.placed;
+}
+
 void PhysicsWorld::place() {
   newcomers_ = 0;
   stillIn_.fill(0);
+  findGroups();
   for (std::uint32_t s = 0; s < slots_.size(); ++s) {
     const Slot& slot = slots_[s];
     const Volume* v = slot.volume;
-    if (!v || !v->enabled) continue;
+    if (!v || slot.group != kNoGroup || !v->enabled) continue;
     const Object& o = *slot.object;
     if (!o.activeInHierarchy() || o.isBeingDestroyed()) continue;
-    const Node& n = o.node();
-    Placed& p = placed_[s];
-    const std::uint32_t pose = n.poseVersion();
-    bool moved = !p.known || p.poseVersion != pose;
-    // By kind, without a call through the volume: this loop runs for every volume each step.
-    if (slot.isSphere) {
-      const auto& sphere = static_cast<const SphereVolume&>(*v);
-      if (moved || p.center != sphere.center || p.radius != sphere.radius) {
-        p.reach = placeSphere(n.localToWorld(), sphere.center, sphere.radius, spheres_[s]);
-        p.center = sphere.center;
-        p.radius = sphere.radius;
-        moved = true;
-      }
-    } else {
-      const auto& box = static_cast<const BoxVolume&>(*v);
-      if (moved || p.center != box.center || p.size != box.size) {
-        p.reach = placeBox(n.localToWorld(), n.rotation(), n.worldScale(), box.center, box.size,
-                           boxes_[s]);
-        p.center = box.center;
-        p.size = box.size;
-        moved = true;
-      }
+    placeAlone(s, bucketOf(o.layer(), v->isTrigger));
+  }
+  for (Group& g : groups_)
+    if (g.root) gather(g);
+  boundGroups();
+}
+
+void PhysicsWorld::gather(Group& g) {
+  for (Member& m : g.members) {
+    const SphereVolume& v = *m.volume;
+    const Object& o = *m.object;
+    if (!v.enabled || !o.activeInHierarchy() || o.isBeingDestroyed()) continue;
+    const std::uint8_t bucket = bucketOf(o.layer(), v.isTrigger);
+    // Spheres on a layer that pairs with itself may pair with each other: each stands alone.
+    if (v.isTrigger && ((selfMeeting_ >> o.layer()) & 1u)) {
+      placeAlone(m.slot, bucket);
+      continue;
     }
-    p.known = true;
-    p.poseVersion = pose;
-    // A pose gone to infinity or NaN would spoil the order; such a volume sits out.
-    if (!std::isfinite(p.reach.minZ) || !std::isfinite(p.reach.maxZ)) continue;
-    p.step = steps_;
-    p.object = &o;
-    p.isSphere = slot.isSphere;
-    p.bucket = bucketOf(o.layer(), v->isTrigger);
-    if (bucketOf_[s] != p.bucket)
-      ++newcomers_;
-    else if (!moved)
-      ++stillIn_[p.bucket];
-    ++counts_.placed;
+    bool same = m.known && m.shiftVersion == o.node().shiftVersion() &&
+                m.ownCenter == v.center && m.ownRadius == v.radius;
+    for (std::uint32_t k = m.firstLink; same && k < m.endLink; ++k)
+      same = g.links[k].node->localVersion() == g.links[k].version;
+    if (!same) carryUp(g, m);
+    // Come into the bound, or moved to another bucket.
+    if (m.inStep + 1 != steps_ || m.bucket != bucket) g.changed = true;
+    m.inStep = steps_;
+    m.bucket = bucket;
+    ++g.in;
+  }
+}
+
+void PhysicsWorld::carryUp(Group& g, Member& m) const {
+  // About its own node's position, the sphere lies within its centre's distance, however the
+  // node turns; each parent's turn keeps a length and its scale grows it by its largest axis.
+  const SphereVolume& sphere = *m.volume;
+  const Node& own = m.object->node();
+  const auto largest = [](const Vec3& v) {
+    return std::max({std::abs(v.x), std::abs(v.y), std::abs(v.z)});
+  };
+  Vec3 center = own.localPosition();
+  float radius = glm::length(own.localScale() * sphere.center) +
+                 std::abs(sphere.radius) * largest(own.localScale());
+  for (std::uint32_t k = m.firstLink; k < m.endLink; ++k) {
+    const Node& n = *g.links[k].node;
+    center = n.toParentFrame(center);
+    radius *= largest(n.localScale());
+    g.links[k].version = n.localVersion();
+  }
+  m.known = true;
+  m.shiftVersion = own.shiftVersion();
+  m.ownCenter = sphere.center;
+  m.ownRadius = sphere.radius;
+  m.center = center;
+  m.radius = radius;
+  g.changed = true;
+}
+
+PhysicsWorld::GroupBound& PhysicsWorld::boundOf(std::uint32_t group, std::uint8_t bucket) {
+  for (GroupBound& b : bounds_)
+    if (b.group == group && b.bucket == bucket) return b;
+  bounds_.emplace_back();
+  bounds_.back().group = group;
+  bounds_.back().bucket = bucket;
+  return bounds_.back();
+}
+
+void PhysicsWorld::gatherBounds(std::uint32_t group) {
+  for (GroupBound& b : bounds_)
+    if (b.group == group) b.members.clear();
+  for (const Member& m : groups_[group].members) {
+    if (m.inStep != steps_) continue;
+    GroupBound& b = boundOf(group, m.bucket);
+    if (b.members.empty()) {
+      b.low = b.high = m.center;
+      b.radius = m.radius;
+    } else {
+      b.low = glm::min(b.low, m.center);
+      b.high = glm::max(b.high, m.center);
+      b.radius = std::max(b.radius, m.radius);
+    }
+    b.members.push_back(m.slot);
+  }
+}
+
+void PhysicsWorld::boundGroups() {
+  for (std::uint32_t g = 0; g < groups_.size(); ++g) {
+    Group& group = groups_[g];
+    if (!group.root) continue;
+    if (group.in != group.inBefore) group.changed = true;  // some member went
+    group.inBefore = group.in;
+    group.in = 0;
+    if (!group.changed) continue;
+    group.changed = false;
+    gatherBounds(g);
+  }
+  for (GroupBound& b : bounds_) {
+    if (b.members.empty() || !groups_[b.group].root) continue;
+    b.step = steps_;
+    // The box of the centres turned into the world, widened by the largest radius there: no
+    // turn or scale of the group's object stretches a length by more than its entries' norm.
+    const Mat4& m = groups_[b.group].root->node().localToWorld();
+    const Vec3 mid = (b.low + b.high) * 0.5f;
+    const Vec3 half = (b.high - b.low) * 0.5f;
+    const glm::vec4 at = m * glm::vec4(mid, 1.0f);
+    float norm = 0.0f;
+    for (int c = 0; c < 3; ++c) norm += glm::dot(Vec3(m[c]), Vec3(m[c]));
+    const float radius = b.radius * std::sqrt(norm);
+    const float x = std::abs(m[0].x) * half.x + std::abs(m[1].x) * half.y +
+                    std::abs(m[2].x) * half.z + radius;
+    const float z = std::abs(m[0].z) * half.x + std::abs(m[1].z) * half.y +
+                    std::abs(m[2].z) * half.z + radius;
+    const float slack = kGroupSlack * (std::abs(at.x) + std::abs(at.z) + x + z + 1.0f);
+    b.reach = {at.x - x - slack, at.x + x + slack, at.z - z - slack, at.z + z + slack};
+    if (std::isfinite(b.reach.minX) && std::isfinite(b.reach.maxX) &&
+        std::isfinite(b.reach.minZ) && std::isfinite(b.reach.maxZ))
+      continue;
+    // No finite bound: its members are placed one by one, as without the group.
+    b.step = 0;
+    for (const std::uint32_t s : b.members) {
+      bool moved = false;
+      if (!placeVolume(s, b.bucket, moved)) continue;
+      if (bucketOf_[s] != b.bucket)
+        ++newcomers_;
+      else if (!moved)
+        ++stillIn_[b.bucket];
+      ++counts_.placed;
+    }
   }
 }
 
@@ -250,14 +465,14 @@ void PhysicsWorld::sweep() {
     const std::uint8_t a = filled_[i];
     for (std::size_t j = i; j < filled_.size(); ++j) {
       const std::uint8_t b = filled_[j];
-      if (!holdsTriggers(a) && !holdsTriggers(b)) continue;
-      if (!matrix_.meets(layerOf(a), layerOf(b))) continue;
+      if (!mayPair(a, b)) continue;
       if (a == b)
         sweepWithin(buckets_[a]);
       else
         sweepBetween(buckets_[a], buckets_[b]);
     }
   }
+  sweepGroups();
 }
 
 namespace {
@@ -271,6 +486,76 @@ bool passOver(float minXa, float maxXa, const void* objectA, float minXb, float 
 }
 
 }  // namespace
+
+namespace {
+
+bool spansMiss(float minA, float maxA, float minB, float maxB) {
+  return minA > maxB + PhysicsWorld::kKeepDistance || minB > maxA + PhysicsWorld::kKeepDistance;
+}
+
+}  // namespace
+
+void PhysicsWorld::sweepGroups() {
+  // Each group's bound against the volumes of the buckets it may pair with, and against the
+  // other groups' bounds; what reaches it is tested against each member.
+  for (std::size_t g = 0; g < bounds_.size(); ++g) {
+    const GroupBound& group = bounds_[g];
+    if (group.step != steps_) continue;
+    const Reach& r = group.reach;
+    for (const std::uint8_t b : filled_) {
+      if (!mayPair(group.bucket, b)) continue;
+      for (const SweepItem& item : buckets_[b]) {
+        if (item.minZ > r.maxZ + kKeepDistance) break;  // in order along z: none further on
+        if (spansMiss(r.minZ, r.maxZ, item.minZ, item.maxZ) ||
+            spansMiss(r.minX, r.maxX, item.minX, item.maxX))
+          continue;
+        openAgainst(group, item, group.bucket < b);
+      }
+    }
+    for (std::size_t h = g + 1; h < bounds_.size(); ++h) {
+      const GroupBound& other = bounds_[h];
+      if (other.step != steps_ || !mayPair(group.bucket, other.bucket)) continue;
+      if (spansMiss(r.minZ, r.maxZ, other.reach.minZ, other.reach.maxZ) ||
+          spansMiss(r.minX, r.maxX, other.reach.minX, other.reach.maxX))
+        continue;
+      openAgainst(group, other);
+    }
+  }
+}
+
+bool PhysicsWorld::placeMember(std::uint32_t s, std::uint8_t bucket, SweepItem& item) {
+  // Once a step, whichever volume or group first reaches it.
+  Placed& p = placed_[s];
+  if (p.tried != steps_) {
+    p.tried = steps_;
+    bool moved = false;
+    if (placeVolume(s, bucket, moved)) ++counts_.placed;
+  }
+  if (p.step != steps_) return false;
+  item = {p.reach.minZ, p.reach.maxZ, p.reach.minX, p.reach.maxX, s, p.isSphere, p.object};
+  return true;
+}
+
+void PhysicsWorld::openAgainst(const GroupBound& group, const SweepItem& other, bool groupFirst) {
+  for (const std::uint32_t s : group.members) {
+    SweepItem member;
+    if (!placeMember(s, group.bucket, member)) continue;
+    if (spansMiss(member.minZ, member.maxZ, other.minZ, other.maxZ) ||
+        passOver(member.minX, member.maxX, member.object, other.minX, other.maxX, other.object))
+      continue;
+    if (groupFirst)
+      consider(member, other);
+    else
+      consider(other, member);
+  }
+}
+
+void PhysicsWorld::openAgainst(const GroupBound& a, const GroupBound& b) {
+  for (const std::uint32_t s : a.members) {
+    SweepItem member;
+    if (placeMember(s, a.bucket, member)) openAgainst(b, member, b.bucket < a.bucket);
+  }
+}
 
 void PhysicsWorld::sweepWithin(const std::vector<SweepItem>& items) {
   const std::size_t n = items.size();

@@ -25,6 +25,13 @@
 // the survivor hears the exit and the destroyed side nothing. Components may destroy, deactivate
 // and add objects and volumes from inside a notice; handles are checked again before each call.
 //
+// Groups (VolumeGroup): the volumes beneath a group's object are bounded together. The bound
+// comes from their local poses under the group's object and that object's world pose, widened
+// by what rounding may leave between the two; it takes a member's place in the sweep, and a
+// member is placed and tested on its own only against a volume (or another group's bound) that
+// reaches the bound. Every pair a member would be in without the group is found, so pairs and
+// notices are as without it.
+//
 // Steady frames allocate nothing: every buffer keeps its size from one step to the next.
 #include <array>
 #include <cstdint>
@@ -39,7 +46,10 @@ namespace platform {
 
 class FrameLoop;
 class Object;
+class Node;
+class SphereVolume;
 class Volume;
+class VolumeGroup;
 
 class PhysicsWorld {
  public:
@@ -50,7 +60,7 @@ class PhysicsWorld {
   void install(FrameLoop& loop);
   void step();
 
-  void setLayerMatrix(const LayerMatrix& matrix) { matrix_ = matrix; }
+  void setLayerMatrix(const LayerMatrix& matrix);
   const LayerMatrix& layerMatrix() const { return matrix_; }
 
   // The two volumes are a pair now (as of the latest step and destructions since).
@@ -71,9 +81,13 @@ class PhysicsWorld {
   void add(Volume& volume);
   // `tell`: the partners of the volume's pairs hear the exit now.
   void remove(Volume& volume, bool tell);
+  // Used by volume groups: from creation to destruction.
+  void addGroup(VolumeGroup& group);
+  void removeGroup(VolumeGroup& group);
 
  private:
   static constexpr std::uint8_t kNoBucket = 0xff;
+  static constexpr std::uint32_t kNoGroup = 0xffffffffu;
   static constexpr int kBuckets = 2 * LayerMatrix::kLayers;  // by layer, and trigger or solid
 
   struct Slot {
@@ -83,6 +97,46 @@ class PhysicsWorld {
     std::uint64_t sequence = 0;  // the volume's creation
     int pairs = 0;
     bool isSphere = false;
+    std::uint32_t group = kNoGroup;  // a sphere's nearest group above its object
+    std::uint32_t member = 0;        // and its place among the group's members
+  };
+  // A member: its sphere carried up its node's local pose and those of the parents below the
+  // group's object (its links), kept while none of them changes.
+  struct Member {
+    std::uint32_t slot = 0;
+    const SphereVolume* volume = nullptr;
+    const Object* object = nullptr;
+    std::uint32_t firstLink = 0, endLink = 0;
+    bool known = false;
+    std::uint32_t shiftVersion = 0;  // its own node's: its turn does not move the sphere's bound
+    Vec3 ownCenter{0.0f};
+    float ownRadius = 0.0f;
+    Vec3 center{0.0f};  // under the group's object
+    float radius = 0.0f;
+    std::uint64_t inStep = 0;  // the latest step it was in the bound
+    std::uint8_t bucket = kNoBucket;
+  };
+  struct Link {
+    const Node* node;
+    std::uint32_t version;  // its local version when last carried through
+  };
+  struct Group {
+    const Object* root = nullptr;  // null: free
+    std::vector<Member> members;   // in slot order
+    std::vector<Link> links;
+    bool changed = true;  // a member moved under it, came or went: its bounds are gathered again
+    std::size_t in = 0, inBefore = 0;  // members in the bound this step and the one before
+  };
+  // A group's members in one bucket: where their centres lie under the group's object (a box)
+  // and their largest radius there, and the world span that bounds them this step.
+  struct GroupBound {
+    std::uint32_t group = kNoGroup;
+    std::uint8_t bucket = kNoBucket;
+    std::uint64_t step = 0;  // the step it stands in the sweep; older: not in it
+    Vec3 low{0.0f}, high{0.0f};
+    float radius = 0.0f;
+    Reach reach{};
+    std::vector<std::uint32_t> members;  // slots, in slot order
   };
   // What the latest step found of a volume; its shape is in spheres_ or boxes_.
   struct Placed {
@@ -94,6 +148,7 @@ class PhysicsWorld {
     // What it was placed from: while the node's pose and the volume's own shape stay, a volume
     // that sits still is not placed again.
     bool known = false;
+    std::uint64_t tried = 0;  // a group member: the step that last looked at placing it
     std::uint32_t poseVersion = 0;
     Vec3 center{0.0f}, size{0.0f};
     float radius = 0.0f;
@@ -124,7 +179,20 @@ class PhysicsWorld {
   };
 
   static std::uint64_t keyOf(std::uint32_t a, std::uint32_t b);
+  void findGroups();
+  bool placeVolume(std::uint32_t s, std::uint8_t bucket, bool& moved);
   void place();
+  void placeAlone(std::uint32_t s, std::uint8_t bucket);
+  void gather(Group& group);
+  void carryUp(Group& group, Member& member) const;
+  GroupBound& boundOf(std::uint32_t group, std::uint8_t bucket);
+  void gatherBounds(std::uint32_t group);
+  void boundGroups();
+  bool mayPair(std::uint8_t a, std::uint8_t b) const;
+  bool placeMember(std::uint32_t s, std::uint8_t bucket, SweepItem& item);
+  void sweepGroups();
+  void openAgainst(const GroupBound& group, const SweepItem& other, bool groupFirst);
+  void openAgainst(const GroupBound& a, const GroupBound& b);
   void sortBuckets();
   void sweep();
   void sweepWithin(const std::vector<SweepItem>& items);
@@ -136,6 +204,7 @@ class PhysicsWorld {
   static void tell(const ObjectRef& receiver, const ObjectRef& other, bool enter);
 
   LayerMatrix matrix_;
+  std::uint32_t selfMeeting_ = ~0u;  // bit l: layer l meets itself
   std::vector<Slot> slots_;
   std::vector<std::uint32_t> freeSlots_;
   std::size_t volumes_ = 0;
@@ -152,6 +221,11 @@ class PhysicsWorld {
   std::vector<std::uint8_t> filled_;  // the buckets that hold volumes this step
   std::size_t newcomers_ = 0;         // placed volumes not yet in their bucket
   std::array<std::size_t, kBuckets> stillIn_{};  // placed where they were, in their bucket
+
+  std::vector<Group> groups_;
+  std::vector<GroupBound> bounds_;  // kept from step to step, one per group and bucket met
+  bool groupsFound_ = false;        // every volume's group is known
+  std::uint64_t groupsShape_ = 0;   // the scene's shape they were found in
 
   std::vector<Pair> pairs_;
   PairIndex pairIndex_;

@@ -55,6 +55,14 @@ WorldSphere SphereVolume::worldSphere() const {
   return sphere;
 }
 
+void VolumeGroup::describe(Schema<VolumeGroup>&) {}
+
+void VolumeGroup::onCreate() { physics().addGroup(*this); }
+
+void VolumeGroup::onDestroy() { physics().removeGroup(*this); }
+
+VolumeGroup::~VolumeGroup() { physics().removeGroup(*this); }
+
 void KinematicBody::describe(Schema<KinematicBody>& s) {
   s.setting("isKinematic", &KinematicBody::isKinematic);
 }

@@ -81,6 +81,28 @@ class SphereVolume : public Volume {
   WorldSphere worldSphere() const;
 };
 
+// The volumes on the objects beneath this one (not its own), bounded together in the step: one
+// bound stands for them all, worked out from their local poses under this object, and each is
+// placed in the world and tested on its own only where something that may pair with them reaches
+// that bound. A crowd carried along by a moving object costs the bound, not its members' world
+// poses, until it meets something. Pairs and notices are the same as without the group; volumes
+// on a layer that meets itself are left out of it, since they may pair with each other.
+//
+//   { "type": "VolumeGroup" }
+class VolumeGroup : public Component {
+ public:
+  static void describe(Schema<VolumeGroup>& s);
+
+  void onCreate() override;
+  void onDestroy() override;
+  ~VolumeGroup() override;
+
+ private:
+  friend class PhysicsWorld;
+  static constexpr std::uint32_t kNoSlot = 0xffffffffu;
+  std::uint32_t worldSlot_ = kNoSlot;
+};
+
 // A body moved by code rather than by forces. The world runs no forces, so every volume, with a
 // body or without, is placed where its node is at each step; the flag is what the game sets and
 // reads (the road's cut pieces are given a kinematic body).

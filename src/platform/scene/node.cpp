@@ -29,13 +29,9 @@ void Node::refresh() const {
     return;
   }
   // T * R * S written out: the rotation's columns scaled, the translation in the last column.
-  if (turnDirty_) {
-    const glm::mat3 r = glm::mat3_cast(localRotation_);
-    localTurn_ = glm::mat3(r[0] * localScale_.x, r[1] * localScale_.y, r[2] * localScale_.z);
-    turnDirty_ = false;
-  }
-  const Mat4 local(glm::vec4(localTurn_[0], 0.0f), glm::vec4(localTurn_[1], 0.0f),
-                   glm::vec4(localTurn_[2], 0.0f), glm::vec4(localPosition_, 1.0f));
+  const glm::mat3& turn = localTurn();
+  const Mat4 local(glm::vec4(turn[0], 0.0f), glm::vec4(turn[1], 0.0f), glm::vec4(turn[2], 0.0f),
+                   glm::vec4(localPosition_, 1.0f));
   if (parent_) {
     parent_->refresh();
     // Both are affine: the bottom rows are (0, 0, 0, 1), so only the upper three rows multiply.
@@ -51,18 +47,32 @@ void Node::refresh() const {
   ++poseVersion_;
 }
 
+const glm::mat3& Node::localTurn() const {
+  if (turnDirty_) {
+    const glm::mat3 r = glm::mat3_cast(localRotation_);
+    localTurn_ = glm::mat3(r[0] * localScale_.x, r[1] * localScale_.y, r[2] * localScale_.z);
+    turnDirty_ = false;
+  }
+  return localTurn_;
+}
+
 void Node::setLocalPosition(const Vec3& p) {
   localPosition_ = p;
+  ++localVersion_;
+  ++shiftVersion_;
   markDirty();
 }
 void Node::setLocalRotation(const Quat& q) {
   localRotation_ = glm::normalize(q);
   turnDirty_ = true;
+  ++localVersion_;
   markDirty();
 }
 void Node::setLocalScale(const Vec3& s) {
   localScale_ = s;
   turnDirty_ = true;
+  ++localVersion_;
+  ++shiftVersion_;
   markDirty();
 }
 
@@ -120,6 +130,12 @@ Vec3 Node::up() const { return rotation() * Vec3(0, 1, 0); }
 Vec3 Node::transformPoint(const Vec3& local) const {
   return Vec3(localToWorld() * glm::vec4(local, 1.0f));
 }
+Vec3 Node::toParentFrame(const Vec3& local) const {
+  // The node's own origin, and a node that only moves its parent's frame along, need no turn.
+  if (local == Vec3(0.0f)) return localPosition_;
+  if (localRotation_ == kIdentity && localScale_ == Vec3(1.0f)) return localPosition_ + local;
+  return localPosition_ + localTurn() * local;
+}
 Vec3 Node::inverseTransformPoint(const Vec3& world) const {
   return Vec3(worldToLocal() * glm::vec4(world, 1.0f));
 }
@@ -163,6 +179,8 @@ void Node::setParent(Node* newParent, bool keepWorldPose) {
   oldSiblings.erase(std::remove(oldSiblings.begin(), oldSiblings.end(), this), oldSiblings.end());
   parent_ = newParent;
   (parent_ ? parent_->children_ : object_.scene().rootNodes()).push_back(this);
+  ++localVersion_;
+  ++shiftVersion_;
   dirty_ = false;  // force the whole subtree to be re-marked
   markDirty();
 

@@ -42,11 +42,18 @@ class Node {
     refresh();
     return poseVersion_;
   }
+  // Move on whenever the local pose or the parent changes; the shift version stays when only
+  // the rotation turns (a point at the node's origin stays where it was).
+  std::uint32_t localVersion() const { return localVersion_; }
+  std::uint32_t shiftVersion() const { return shiftVersion_; }
 
   Vec3 forward() const;  // +z of the node in world space
   Vec3 right() const;    // +x
   Vec3 up() const;       // +y
   Vec3 transformPoint(const Vec3& local) const;
+  // Where a point of this node's own frame lies in its parent's: the local pose alone, so a
+  // node below a moving parent answers without working out its world pose.
+  Vec3 toParentFrame(const Vec3& local) const;
   Vec3 inverseTransformPoint(const Vec3& world) const;
   void translate(const Vec3& worldDelta) { setPosition(position() + worldDelta); }
 
@@ -67,6 +74,7 @@ class Node {
   void markDirty();
   void refresh() const;
   void refreshTurn() const;
+  const glm::mat3& localTurn() const;
 
   Object& object_;
   Node* parent_ = nullptr;
@@ -75,6 +83,8 @@ class Node {
   Vec3 localPosition_{0.0f};
   Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   Vec3 localScale_{1.0f};
+  std::uint32_t localVersion_ = 0;
+  std::uint32_t shiftVersion_ = 0;
 
   // The local rotation's columns scaled, made again only when the rotation or scale changes:
   // a node moved along by its parent reuses it.
