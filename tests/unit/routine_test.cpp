@@ -83,6 +83,12 @@ struct Runner : Component {
     co_await ChildStoppingItsParent();
     note("never");
   }
+  Routine Jitter(std::string tag, float interval) {
+    for (;;) {
+      note(tag);
+      co_await seconds(interval);
+    }
+  }
   Routine StartsAnother() {
     co_await nextFrame();
     startRoutine("spawned", EveryFrame("spawned"));
@@ -322,6 +328,25 @@ TEST_F(RoutineTest, StoppedRoutineSlotsAreReusedWithoutConfusingOldHandles) {
   EXPECT_TRUE(loop.routines().isRunning(fresh));
   runner.stopRoutine(old);
   EXPECT_TRUE(loop.routines().isRunning(fresh));
+}
+
+// The routines due in a pass resume in the order they started, whatever they wait for and
+// however their waits fall: the crowd's jitters draw their random numbers in that order.
+TEST_F(RoutineTest, DueRoutinesResumeInTheOrderTheyStartedWhateverTheyWaitFor) {
+  runner.startRoutine("a", runner.Jitter("a", 3 * kFrame));
+  runner.startRoutine("b", runner.EveryFrame("b"));
+  runner.startRoutine("c", runner.Jitter("c", 2 * kFrame));
+  const RoutineHandle d = runner.startRoutine("d", runner.Frames(4, "d"));
+  runner.startRoutine("e", runner.WaitFor(d));
+  runner.startRoutine("f", runner.Jitter("f", kFrame));
+  log.clear();
+  runFrames(loop, 6);
+  EXPECT_EQ(log, (Log{"b@1", "f@1",                       //
+                      "b@2", "c@2", "f@2",                //
+                      "a@3", "b@3", "f@3",                //
+                      "b@4", "c@4", "d@4", "waiter resumed@4", "f@4",  //
+                      "b@5", "f@5",                       //
+                      "a@6", "b@6", "c@6", "f@6"}));
 }
 
 TEST_F(RoutineTest, InactiveOwnerCannotStartARoutine) {

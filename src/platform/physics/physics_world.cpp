@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/physics/volume.h"
 #include "platform/scene/frame_loop.h"
@@ -90,6 +91,7 @@ void PhysicsWorld::remove(Volume& volume, bool tell) {
   }
   slots_[slot] = {};
   freeSlots_.push_back(slot);
+  groupsFound_ = false;
   volume.worldSlot_ = Volume::kNoSlot;
   --volumes_;
   if (!tell) return;
@@ -182,11 +184,16 @@ void PhysicsWorld::findGroups() {
     g.links.clear();
     g.changed = true;
   }
+  alone_.clear();
   const bool any = std::any_of(groups_.begin(), groups_.end(), [](const Group& g) { return g.root; });
   for (std::uint32_t s = 0; s < slots_.size(); ++s) {
     Slot& slot = slots_[s];
     slot.group = kNoGroup;
-    if (!any || !slot.volume || !slot.isSphere) continue;
+    if (!slot.volume) continue;
+    if (!any || !slot.isSphere) {
+      alone_.push_back(s);
+      continue;
+    }
     const Node* top = slot.object->node().parent();
     for (; top && slot.group == kNoGroup; top = top->parent())
       for (std::uint32_t g = 0; g < groups_.size(); ++g)
@@ -194,7 +201,10 @@ void PhysicsWorld::findGroups() {
           slot.group = g;
           break;
         }
-    if (slot.group == kNoGroup) continue;
+    if (slot.group == kNoGroup) {
+      alone_.push_back(s);
+      continue;
+    }
     Group& g = groups_[slot.group];
     slot.member = static_cast<std::uint32_t>(g.members.size());
     Member m;
@@ -266,10 +276,10 @@ void PhysicsWorld::place() {
   newcomers_ = 0;
   stillIn_.fill(0);
   findGroups();
-  for (std::uint32_t s = 0; s < slots_.size(); ++s) {
+  for (const std::uint32_t s : alone_) {
     const Slot& slot = slots_[s];
     const Volume* v = slot.volume;
-    if (!v || slot.group != kNoGroup || !v->enabled) continue;
+    if (!v->enabled) continue;
     const Object& o = *slot.object;
     if (!o.activeInHierarchy() || o.isBeingDestroyed()) continue;
     placeAlone(s, bucketOf(o.layer(), v->isTrigger));
@@ -290,8 +300,11 @@ void PhysicsWorld::gather(Group& g) {
       placeAlone(m.slot, bucket);
       continue;
     }
+    // By their bits: the same bits are the same sphere (a zero's sign changed carries it
+    // again, which costs nothing but the carrying).
     bool same = m.known && m.shiftVersion == o.node().shiftVersion() &&
-                m.ownCenter == v.center && m.ownRadius == v.radius;
+                std::memcmp(&m.ownCenter, &v.center, sizeof(Vec3)) == 0 &&
+                std::memcmp(&m.ownRadius, &v.radius, sizeof(float)) == 0;
     for (std::uint32_t k = m.firstLink; same && k < m.endLink; ++k)
       same = g.links[k].node->localVersion() == g.links[k].version;
     if (!same) carryUp(g, m);

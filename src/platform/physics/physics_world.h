@@ -225,6 +225,7 @@ class PhysicsWorld {
   std::vector<Group> groups_;
   std::vector<GroupBound> bounds_;  // kept from step to step, one per group and bucket met
   bool groupsFound_ = false;        // every volume's group is known
+  std::vector<std::uint32_t> alone_;  // the slots of volumes in no group, in slot order
   std::uint64_t groupsShape_ = 0;   // the scene's shape they were found in
 
   std::vector<Pair> pairs_;

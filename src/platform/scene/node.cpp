@@ -17,7 +17,7 @@ void Node::refresh() const {
   if (!dirty_) return;
   // A node that only moves its parent's frame along (no turn, no scale: slots, holders) takes the
   // parent's pose with its position added.
-  if (parent_ && localRotation_ == kIdentity && localScale_ == Vec3(1.0f)) {
+  if (parent_ && localRotation() == kIdentity && localScale_ == Vec3(1.0f)) {
     parent_->refresh();
     const Mat4& p = parent_->localToWorld_;
     localToWorld_ = p;
@@ -49,7 +49,7 @@ void Node::refresh() const {
 
 const glm::mat3& Node::localTurn() const {
   if (turnDirty_) {
-    const glm::mat3 r = glm::mat3_cast(localRotation_);
+    const glm::mat3 r = glm::mat3_cast(localRotation());
     localTurn_ = glm::mat3(r[0] * localScale_.x, r[1] * localScale_.y, r[2] * localScale_.z);
     turnDirty_ = false;
   }
@@ -62,8 +62,22 @@ void Node::setLocalPosition(const Vec3& p) {
   ++shiftVersion_;
   markDirty();
 }
+void Node::takeTurn() const {
+  localRotation_ = glm::normalize(eulerDegrees(pendingDegrees_));
+  turnPending_ = false;
+}
+
+void Node::setLocalEulerAngles(const Vec3& degrees) {
+  pendingDegrees_ = degrees;
+  turnPending_ = true;
+  turnDirty_ = true;
+  ++localVersion_;
+  markDirty();
+}
+
 void Node::setLocalRotation(const Quat& q) {
   localRotation_ = glm::normalize(q);
+  turnPending_ = false;
   turnDirty_ = true;
   ++localVersion_;
   markDirty();
@@ -86,14 +100,14 @@ void Node::refreshTurn() const {
   refresh();
   if (!turnStale_) return;
   if (!parent_) {
-    worldRotation_ = localRotation_;
+    worldRotation_ = localRotation();
     worldScale_ = localScale_;
-  } else if (localRotation_ == kIdentity && localScale_ == Vec3(1.0f)) {
+  } else if (localRotation() == kIdentity && localScale_ == Vec3(1.0f)) {
     worldRotation_ = parent_->rotation();
     worldScale_ = parent_->worldScale();
   } else {
     // Unit times unit: the product stays unit to rounding, and is made anew at every change.
-    worldRotation_ = parent_->rotation() * localRotation_;
+    worldRotation_ = parent_->rotation() * localRotation();
     worldScale_ = parent_->worldScale() * localScale_;
   }
   turnStale_ = false;
@@ -133,7 +147,7 @@ Vec3 Node::transformPoint(const Vec3& local) const {
 Vec3 Node::toParentFrame(const Vec3& local) const {
   // The node's own origin, and a node that only moves its parent's frame along, need no turn.
   if (local == Vec3(0.0f)) return localPosition_;
-  if (localRotation_ == kIdentity && localScale_ == Vec3(1.0f)) return localPosition_ + local;
+  if (localRotation() == kIdentity && localScale_ == Vec3(1.0f)) return localPosition_ + local;
   return localPosition_ + localTurn() * local;
 }
 Vec3 Node::inverseTransformPoint(const Vec3& world) const {

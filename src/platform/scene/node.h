@@ -19,13 +19,18 @@ class Node {
 
   // Local pose, relative to the parent.
   const Vec3& localPosition() const { return localPosition_; }
-  const Quat& localRotation() const { return localRotation_; }
+  const Quat& localRotation() const {
+    if (turnPending_) takeTurn();
+    return localRotation_;
+  }
   const Vec3& localScale() const { return localScale_; }
   void setLocalPosition(const Vec3& p);
   void setLocalRotation(const Quat& q);
   void setLocalScale(const Vec3& s);
-  Vec3 localEulerAngles() const { return toEulerDegrees(localRotation_); }
-  void setLocalEulerAngles(const Vec3& degrees) { setLocalRotation(eulerDegrees(degrees)); }
+  Vec3 localEulerAngles() const { return toEulerDegrees(localRotation()); }
+  // The rotation is made from the angles when first asked for: a crowd's balls turn every few
+  // frames, and headless nobody asks how.
+  void setLocalEulerAngles(const Vec3& degrees);
 
   // World pose.
   Vec3 position() const;
@@ -74,6 +79,7 @@ class Node {
   void markDirty();
   void refresh() const;
   void refreshTurn() const;
+  void takeTurn() const;
   const glm::mat3& localTurn() const;
 
   Object& object_;
@@ -81,7 +87,9 @@ class Node {
   std::vector<Node*> children_;
 
   Vec3 localPosition_{0.0f};
-  Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  mutable Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  mutable bool turnPending_ = false;  // the rotation waits to be made from these angles
+  Vec3 pendingDegrees_{0.0f};
   Vec3 localScale_{1.0f};
   std::uint32_t localVersion_ = 0;
   std::uint32_t shiftVersion_ = 0;

@@ -1,6 +1,7 @@
 #include "platform/scene/routine_scheduler.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/core/log.h"
 #include "platform/scene/component.h"
@@ -8,6 +9,12 @@
 #include "platform/scene/object.h"
 
 namespace platform {
+namespace {
+
+constexpr double kLook = -std::numeric_limits<double>::infinity();
+constexpr double kNotInFramePass = std::numeric_limits<double>::infinity();
+
+}  // namespace
 
 RoutineScheduler::~RoutineScheduler() {
   for (Entry& e : entries_)
@@ -59,9 +66,14 @@ RoutineHandle RoutineScheduler::launch(SlotId owner, std::string name, Routine r
   e.wait = Wait::None;
   e.target = {};
   e.parent = parent;
+  e.hasChildren = false;
+  e.awaited = false;
+  if (Entry* p = find(parent)) p->hasChildren = true;
   const RoutineHandle handle(index, e.generation);
   e.coroutine.promise().self = handle;
+  e.position = static_cast<std::uint32_t>(order_.size());
   order_.push_back(index);
+  wakeAt_.push_back(kNotInFramePass);
   ++live_;
   if (Component* c = componentSlots().get(owner)) ++c->routineCount_;
   resume(index);  // the first part runs at once
@@ -73,6 +85,7 @@ void RoutineScheduler::resume(std::uint32_t index) {
   const RoutineHandle self = coroutine.promise().self;
   entries_[index].running = true;
   entries_[index].wait = Wait::None;
+  setWake(entries_[index], kNotInFramePass);
   running_.push_back(self);
   coroutine.resume();  // may start or stop routines: entries_ can grow
   running_.pop_back();
@@ -87,18 +100,22 @@ void RoutineScheduler::resume(std::uint32_t index) {
 void RoutineScheduler::finish(std::uint32_t index, bool naturally) {
   Entry& e = entries_[index];
   const RoutineHandle self(index, e.generation);
+  const bool hasChildren = e.hasChildren, awaited = e.awaited;
   e.coroutine.destroy();
   e.coroutine = {};
   e.live = false;
   e.name.clear();
+  setWake(e, kNotInFramePass);
   retired_.push_back(index);  // reusable once the pass order no longer names it
   --live_;
   if (Component* c = componentSlots().get(e.owner); c && c->routineCount_ > 0) --c->routineCount_;
   // A nested routine is part of the one awaiting it: stopping that one stops it too.
-  for (std::uint32_t i = 0; i < entries_.size(); ++i)
-    if (entries_[i].live && entries_[i].parent == self) requestStop(i);
+  if (hasChildren)
+    for (std::uint32_t i = 0; i < entries_.size(); ++i)
+      if (entries_[i].live && entries_[i].parent == self) requestStop(i);
   // Whoever waited for this routine goes on: at once when it ran to its end inside a pass,
   // otherwise in the next routine pass.
+  if (!awaited) return;
   for (std::uint32_t i = 0; i < entries_.size(); ++i) {
     Entry& w = entries_[i];
     if (!w.live || w.wait != Wait::Routine || w.target != self) continue;
@@ -106,6 +123,7 @@ void RoutineScheduler::finish(std::uint32_t index, bool naturally) {
       resume(i);
     } else {
       w.wait = Wait::Ready;
+      setWake(w, kLook);
     }
   }
 }
@@ -160,6 +178,7 @@ void RoutineScheduler::waitFrame(RoutineHandle self) {
   if (Entry* e = find(self)) {
     e->wait = Wait::Frame;
     e->suspendedFrame = time_.frameCount;
+    setWake(*e, kLook);
   }
 }
 
@@ -168,6 +187,7 @@ void RoutineScheduler::waitSeconds(RoutineHandle self, float s) {
     e->wait = Wait::Seconds;
     e->suspendedFrame = time_.frameCount;
     e->wakeTime = time_.time + static_cast<double>(s);
+    setWake(*e, e->wakeTime);
   }
 }
 
@@ -181,9 +201,12 @@ void RoutineScheduler::waitFixedStep(RoutineHandle self) {
 
 void RoutineScheduler::waitRoutine(RoutineHandle self, RoutineHandle target) {
   if (Entry* e = find(self)) {
-    e->wait = find(target) ? Wait::Routine : Wait::Ready;
+    Entry* awaited = find(target);
+    if (awaited) awaited->awaited = true;
+    e->wait = awaited ? Wait::Routine : Wait::Ready;
     e->target = target;
     e->suspendedFrame = time_.frameCount;
+    setWake(*e, awaited ? kNotInFramePass : kLook);
   }
 }
 
@@ -203,6 +226,9 @@ void RoutineScheduler::resumePass(bool fixedStepPass) {
   // (and anything that waited again) keep for the next frame, or the next fixed step.
   const std::size_t count = order_.size();
   for (std::size_t k = 0; k < count; ++k) {
+    // Only the fixed step's pass looks at every routine; the frame's passes over those whose
+    // wait has not come at a glance (by the same test as below).
+    if (!fixedStepPass && !hasCome(time_, wakeAt_[k])) continue;
     const std::uint32_t index = order_[k];
     Entry& e = entries_[index];
     if (!e.live || e.running) continue;
@@ -236,7 +262,17 @@ void RoutineScheduler::resumePass(bool fixedStepPass) {
 
 void RoutineScheduler::compactOrder() {
   if (retired_.empty()) return;
-  std::erase_if(order_, [&](std::uint32_t index) { return !entries_[index].live; });
+  std::size_t kept = 0;
+  for (std::size_t k = 0; k < order_.size(); ++k) {
+    Entry& e = entries_[order_[k]];
+    if (!e.live) continue;
+    e.position = static_cast<std::uint32_t>(kept);
+    order_[kept] = order_[k];
+    wakeAt_[kept] = wakeAt_[k];
+    ++kept;
+  }
+  order_.resize(kept);
+  wakeAt_.resize(kept);
   free_.insert(free_.end(), retired_.begin(), retired_.end());
   retired_.clear();
 }

@@ -56,6 +56,11 @@ class RoutineScheduler {
     double wakeTime = 0.0;
     RoutineHandle target;
     RoutineHandle parent;  // set when started by `co_await Child()`: part of that routine
+    // Whether a routine was ever started under this one, or waited for it: only then does its
+    // end look for them.
+    bool hasChildren = false;
+    bool awaited = false;
+    std::uint32_t position = 0;  // in order_
   };
 
   Entry* find(RoutineHandle routine);
@@ -66,12 +71,16 @@ class RoutineScheduler {
   void requestStop(std::uint32_t index);
   void resumePass(bool fixedStepPass);
   void compactOrder();
+  void setWake(const Entry& e, double moment) { wakeAt_[e.position] = moment; }
 
   const Time& time_;
   std::vector<Entry> entries_;
   std::vector<std::uint32_t> free_;
   std::vector<std::uint32_t> retired_;  // finished, still named in order_
   std::vector<std::uint32_t> order_;    // start order, for a deterministic pass
+  // Beside order_: the time from which each may be due in the frame pass (-inf: look at it,
+  // +inf: it waits for something else), so the pass passes over the others at a glance.
+  std::vector<double> wakeAt_;
   std::vector<RoutineHandle> running_;
   std::size_t live_ = 0;
   int passDepth_ = 0;
