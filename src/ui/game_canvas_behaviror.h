@@ -1,5 +1,7 @@
 #pragma once
 // A world canvas that rides just above the player, where the player stood this frame.
+// It is for a canvas outside the player's hierarchy: the count badge is the player's own child,
+// which the shape gates lower and raise by its local position, so it does not carry this.
 #include "data/data.h"
 #include "platform/content/schema.h"
 #include "platform/scene/component.h"

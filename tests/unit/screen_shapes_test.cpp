@@ -1,7 +1,8 @@
 // The game scene on every screen shape the game meets, with and without notches: laid out
 // headless, on every screen a player meets (the menu, the run, game over, level clear), no two of
-// the named elements overlap, none leaves the safe area, and every label fits its rect; in the
-// run, the view shows the whole ball and the track ahead as far as a 9:16 phone does.
+// the named elements overlap, none leaves the safe area, and every label fits its rect; every
+// screen's backdrop covers the whole screen, notches included, while its buttons keep to the safe
+// area; in the run, the view shows the whole ball and the track ahead as far as a 9:16 phone does.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,19 +11,23 @@
 #include <vector>
 
 #include "data/data.h"
+#include "data/panel_registry.h"
 #include "game/game_components.h"
 #include "level/pickup_behavior.h"
 #include "loop_support.h"
 #include "platform/content/content_loader.h"
+#include "platform/core/enum_names.h"
 #include "platform/core/log.h"
 #include "platform/display/display.h"
 #include "platform/input/input.h"
 #include "platform/physics/physics_world.h"
-#include "platform/render/camera.h"
 #include "platform/platform_components.h"
+#include "platform/render/camera.h"
 #include "platform/scene/scene.h"
 #include "platform/storage/key_value_store.h"
 #include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/panel.h"
 #include "platform/ui/rect_node.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_system.h"
@@ -30,6 +35,7 @@
 
 using namespace platform;
 using fizzrun::GameDataTypes::GameState;
+using fizzrun::GameDataTypes::UIPanel;
 
 namespace {
 
@@ -294,6 +300,58 @@ TEST_P(ScreenShapes, TheMenuAndTheRunKeepTheirElementsApartInsideTheSafeArea) {
   endOfRun(GameState::LevelClear, "Level Clear Panel",
            {"Level Clear Level", "Level Clear Title", "Balls Kept", "Multiplier Reached", "Next"},
            "Next");
+}
+
+// A screen laid over the scene dims or hides all of it: its backdrop (a Panel, or anything else
+// drawn over the whole safe area) reaches under the notches, or a band of the scene shows above
+// and below it, while the buttons it holds stay clear of them.
+TEST_P(ScreenShapes, EveryScreensBackdropCoversTheWholeScreenAndItsButtonsTheSafeArea) {
+  const Shape& shape = GetParam();
+  const std::string screen = std::string(shape.what) + " (" + std::to_string(shape.width) + "x" +
+                             std::to_string(shape.height) + ")";
+  const Vec2 size = glm::vec2(screenSize());
+  const ScreenRect s = safeArea();
+  const Rect safe{{s.x, s.y}, {s.x + s.width, s.y + s.height}};
+  const Rect whole{{0.0f, 0.0f}, size};
+  const auto inside = [](const Rect& a, const Rect& b) {
+    return a.min.x >= b.min.x - 0.5f && a.min.y >= b.min.y - 0.5f && a.max.x <= b.max.x + 0.5f &&
+           a.max.y <= b.max.y + 0.5f;
+  };
+  const struct {
+    UIPanel panel;
+    bool hasBackdrop;
+  } screens[] = {
+      {UIPanel::MainMenu, false},         {UIPanel::GameplayPanel, false},
+      {UIPanel::SkinsPanel, false},       {UIPanel::SkinsBGPanel, true},
+      {UIPanel::GameOverPanel, true},     {UIPanel::LevelClear, true},
+      {UIPanel::ingamepanel, false},      {UIPanel::GiftsPanel, true},
+      {UIPanel::SkinProgressPanel, true},
+  };
+  for (const auto& c : screens) {
+    const std::string what = std::string(enumName(c.panel)) + " on " + screen;
+    fizzrun::PanelRegistry::HideAll();
+    fizzrun::PanelRegistry::Show(c.panel);
+    fizzrun_test::runFrames(*loop, 1);
+    const Object* root = fizzrun::PanelRegistry::Get(c.panel);
+    ASSERT_NE(root, nullptr) << what;
+    int backdrops = 0;
+    loop->scene().forEachObject([&](Object& o) {
+      if (!o.activeInHierarchy() || (&o != root && !o.node().isChildOf(root->node()))) return;
+      const RectNode* rect = o.getComponent<RectNode>();
+      if (!rect) return;
+      const Rect& r = rect->screenRect();
+      if (o.getComponent<Panel>() || (o.getComponent<Image>() && inside(safe, r))) {
+        ++backdrops;
+        EXPECT_TRUE(inside(whole, r) && inside(r, whole))
+            << o.name() << " covers (" << r.min.x << ", " << r.min.y << ")-(" << r.max.x << ", "
+            << r.max.y << "), not the whole screen, " << what;
+      }
+      if (o.getComponent<Button>()) {
+        EXPECT_TRUE(inside(r, safe)) << o.name() << " leaves the safe area, " << what;
+      }
+    });
+    EXPECT_EQ(backdrops > 0, c.hasBackdrop) << what;
+  }
 }
 
 TEST_P(ScreenShapes, TheRunShowsTheWholeBallAndTheTrackAheadAsFarAsAPhone) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/render/camera.h"
+#include "platform/ui/button.h"
 #include "platform/ui/panel.h"
 #include "ui_support.h"
 
@@ -141,6 +142,32 @@ TEST_F(UiTest, NodeScalesGrowAnElementAndItsChildrenAboutThePivot) {
   EXPECT_EQ(child.getComponent<RectNode>()->canvasRect(),
             child.getComponent<RectNode>()->screenRect())
       << "at the reference size canvas units are pixels";
+}
+
+// A backdrop that covers the canvas reaches past its parent, a safe area inset from the notches
+// and popping in at a quarter of its size, while its sibling keeps to the parent; a press on the
+// backdrop outside the parent is still taken by it.
+TEST_F(UiTest, ABackdropThatCoversTheCanvasLeavesItsParentsRectAndScale) {
+  screen(1080, 2340);
+  Object& canvas = screenCanvas();
+  auto& under = element<Button>(canvas, "Under", {{0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 80}});
+  Object& safe = element(canvas, "Safe", {{0, 0}, {0, 0}, {0, 0}, {0, 80}, {1080, 2180}});
+  Object& screenPanel = element(safe, "Screen", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
+  screenPanel.node().setLocalScale({0.25f, 0.25f, 1.0f});
+  auto& backdrop =
+      element<Panel>(screenPanel, "Backdrop", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
+  backdrop.blocksPresses = true;
+  backdrop.object().getComponent<RectNode>()->coversCanvas = true;
+  Object& button = element(screenPanel, "Button", {{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 100}});
+  frame();
+  expectRect(backdrop.object().getComponent<RectNode>()->screenRect(), xywh(0, 0, 1080, 2340),
+             "the backdrop, under the notches too");
+  expectRect(button.getComponent<RectNode>()->screenRect(), xywh(405, 1417.5f, 270, 25),
+             "its sibling, inside the parent and scaled with it");
+  EXPECT_EQ(ui().controlAt({540, 40}), nullptr) << "the backdrop shields the home bar's strip";
+  backdrop.object().getComponent<RectNode>()->coversCanvas = false;
+  frame();
+  EXPECT_EQ(ui().controlAt({540, 40}), &under) << "inside the safe area it left the strip open";
 }
 
 TEST_F(UiTest, InactiveElementsAndCanvasesAreNotPlaced) {

@@ -8,6 +8,7 @@ void RectNode::describe(Schema<RectNode>& s) {
   s.setting("pivot", &RectNode::pivot);
   s.setting("anchoredPosition", &RectNode::anchoredPosition);
   s.setting("sizeDelta", &RectNode::sizeDelta);
+  s.setting("coversCanvas", &RectNode::coversCanvas);
   s.state("rect", &RectNode::rect_);
   s.state("canvasRect", &RectNode::canvasRect_);
   s.state("screenRect", &RectNode::screenRect_);

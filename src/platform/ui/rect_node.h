@@ -9,6 +9,10 @@
 //
 // An object of a canvas without a RectNode fills its parent. The node's x and y scale grow the
 // element and its children about the pivot (for pops and pulses); its position is not used.
+//
+// `coversCanvas` lays the element out in the canvas's whole rect instead of its parent's (its
+// parents' scales left out too): a screen's backdrop reaches under the notches while the screen's
+// controls, its siblings, keep to the safe area their parent is fitted to.
 #include "platform/content/schema.h"
 #include "platform/scene/component.h"
 #include "platform/ui/rect.h"
@@ -22,6 +26,7 @@ class RectNode : public Component {
   Vec2 pivot{0.5f};
   Vec2 anchoredPosition{0.0f};
   Vec2 sizeDelta{100.0f};
+  bool coversCanvas = false;
 
   static void describe(Schema<RectNode>& s);
 

@@ -141,7 +141,10 @@ void UiSystem::placeTree(const Tree& tree, Vec2 screen) {
   for (std::uint32_t i = tree.firstElement; i < end; ++i) {
     const Element& e = elements_[i];
     const bool root = e.parent == i;
-    const Frame outer = root ? Frame{placed->rect, placed->origin, Vec2(ppu)} : frames_[e.parent];
+    // A backdrop that covers the canvas is laid out as if it were the root's child.
+    const bool inCanvas = root || (e.rect && e.rect->coversCanvas);
+    const Frame outer =
+        inCanvas ? Frame{placed->rect, placed->origin, Vec2(ppu)} : frames_[e.parent];
     const Rect local = e.rect && !root ? e.rect->layoutIn(outer.local) : outer.local;
     const Vec2 pivot = e.rect ? e.rect->pivot : Vec2(0.5f);
     const Vec2 pivotPoint = local.min + local.size() * pivot;
