@@ -211,6 +211,7 @@ void PhysicsWorld::findGroups() {
     m.slot = s;
     m.volume = static_cast<const SphereVolume*>(slot.volume);
     m.object = slot.object;
+    m.node = &slot.object->node();
     m.firstLink = static_cast<std::uint32_t>(g.links.size());
     for (const Node* n = slot.object->node().parent(); &n->object() != g.root; n = n->parent())
       g.links.push_back({n, 0});
@@ -289,29 +290,36 @@ void PhysicsWorld::place() {
   boundGroups();
 }
 
+// Spheres on a trigger layer that meets itself may pair with each other: each stands alone.
+bool PhysicsWorld::standsAlone(const SphereVolume& v, const Object& o) const {
+  return v.isTrigger && ((selfMeeting_ >> o.layer()) & 1u);
+}
+
 void PhysicsWorld::gather(Group& g) {
+  // A member that stays as it was costs this look and nothing else.
   for (Member& m : g.members) {
     const SphereVolume& v = *m.volume;
     const Object& o = *m.object;
     if (!v.enabled || !o.activeInHierarchy() || o.isBeingDestroyed()) continue;
     const std::uint8_t bucket = bucketOf(o.layer(), v.isTrigger);
-    // Spheres on a layer that pairs with itself may pair with each other: each stands alone.
-    if (v.isTrigger && ((selfMeeting_ >> o.layer()) & 1u)) {
+    if (standsAlone(v, o)) {
       placeAlone(m.slot, bucket);
       continue;
     }
     // By their bits: the same bits are the same sphere (a zero's sign changed carries it
     // again, which costs nothing but the carrying).
-    bool same = m.known && m.shiftVersion == o.node().shiftVersion() &&
+    bool same = m.known && m.shiftVersion == m.node->shiftVersion() &&
                 std::memcmp(&m.ownCenter, &v.center, sizeof(Vec3)) == 0 &&
                 std::memcmp(&m.ownRadius, &v.radius, sizeof(float)) == 0;
     for (std::uint32_t k = m.firstLink; same && k < m.endLink; ++k)
       same = g.links[k].node->localVersion() == g.links[k].version;
     if (!same) carryUp(g, m);
-    // Come into the bound, or moved to another bucket.
-    if (m.inStep + 1 != steps_ || m.bucket != bucket) g.changed = true;
-    m.inStep = steps_;
-    m.bucket = bucket;
+    // Come into the bound, or moved to another bucket; one that went shows in the count.
+    if (!m.wasIn || m.bucket != bucket) {
+      g.changed = true;
+      m.wasIn = true;
+      m.bucket = bucket;
+    }
     ++g.in;
   }
 }
@@ -320,7 +328,7 @@ void PhysicsWorld::carryUp(Group& g, Member& m) const {
   // About its own node's position, the sphere lies within its centre's distance, however the
   // node turns; each parent's turn keeps a length and its scale grows it by its largest axis.
   const SphereVolume& sphere = *m.volume;
-  const Node& own = m.object->node();
+  const Node& own = *m.node;
   const auto largest = [](const Vec3& v) {
     return std::max({std::abs(v.x), std::abs(v.y), std::abs(v.z)});
   };
@@ -354,8 +362,12 @@ PhysicsWorld::GroupBound& PhysicsWorld::boundOf(std::uint32_t group, std::uint8_
 void PhysicsWorld::gatherBounds(std::uint32_t group) {
   for (GroupBound& b : bounds_)
     if (b.group == group) b.members.clear();
-  for (const Member& m : groups_[group].members) {
-    if (m.inStep != steps_) continue;
+  for (Member& m : groups_[group].members) {
+    // In the bound this step: as gather found (it brought the bucket up to date).
+    const SphereVolume& v = *m.volume;
+    const Object& o = *m.object;
+    m.wasIn = v.enabled && o.activeInHierarchy() && !o.isBeingDestroyed() && !standsAlone(v, o);
+    if (!m.wasIn) continue;
     GroupBound& b = boundOf(group, m.bucket);
     if (b.members.empty()) {
       b.low = b.high = m.center;

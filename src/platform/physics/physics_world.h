@@ -106,6 +106,7 @@ class PhysicsWorld {
     std::uint32_t slot = 0;
     const SphereVolume* volume = nullptr;
     const Object* object = nullptr;
+    const Node* node = nullptr;
     std::uint32_t firstLink = 0, endLink = 0;
     bool known = false;
     std::uint32_t shiftVersion = 0;  // its own node's: its turn does not move the sphere's bound
@@ -113,7 +114,7 @@ class PhysicsWorld {
     float ownRadius = 0.0f;
     Vec3 center{0.0f};  // under the group's object
     float radius = 0.0f;
-    std::uint64_t inStep = 0;  // the latest step it was in the bound
+    bool wasIn = false;  // in the bound as last gathered, in this bucket
     std::uint8_t bucket = kNoBucket;
   };
   struct Link {
@@ -184,6 +185,7 @@ class PhysicsWorld {
   void place();
   void placeAlone(std::uint32_t s, std::uint8_t bucket);
   void gather(Group& group);
+  bool standsAlone(const SphereVolume& volume, const Object& object) const;
   void carryUp(Group& group, Member& member) const;
   GroupBound& boundOf(std::uint32_t group, std::uint8_t bucket);
   void gatherBounds(std::uint32_t group);
