@@ -39,6 +39,13 @@ CommandRun grayscale(const std::string& arguments) {
   return runCommand(quoted(FIZZRUN_AUTHOR_BINARY) + " grayscale " + arguments + " 2>&1");
 }
 
+// The command on these pictures, writing into `out`.
+CommandRun grayscaleInto(const std::vector<std::string>& pictures, const std::string& out) {
+  std::string arguments;
+  for (const std::string& picture : pictures) arguments += quoted(picture) + " ";
+  return grayscale(arguments + "--out " + quoted(out));
+}
+
 TEST(GrayscaleCommand, WritesGrayCopiesIntoAFolderItMakes) {
   TempFolder dir("grayscale", "pictures");
   writeSmallPicture(dir.file("pictures/red.png"));
@@ -126,10 +133,9 @@ TEST(GrayscaleCommand, TwoPicturesOfOneNameNeverShareACopy) {
   writeRow(dir.file("tiles/a.png"), 1, 0);
   writeRow(dir.file("a b.png"), 1, 0);
   writeRow(dir.file("a_b.png"), 1, 0);
-  const CommandRun run =
-      grayscale(quoted(dir.file("icons/a.png")) + " " + quoted(dir.file("tiles/a.png")) + " " +
-                quoted(dir.file("a b.png")) + " " + quoted(dir.file("a_b.png")) + " --out " +
-                quoted(dir.file("out")));
+  const CommandRun run = grayscaleInto(
+      {dir.file("icons/a.png"), dir.file("tiles/a.png"), dir.file("a b.png"), dir.file("a_b.png")},
+      dir.file("out"));
   EXPECT_EQ(run.status, 2) << run.out;
   EXPECT_NE(run.out.find("tiles/a.png\": left out, its copy a.png is the copy of"),
             std::string::npos)
@@ -156,10 +162,9 @@ TEST(GrayscaleCommand, AStreamAHugeFileOrAPictureTooLargeIsRefusedBeforeItIsRead
   std::filesystem::resize_file(dir.file("huge.png"), std::uintmax_t{65} << 20);
   writeRow(dir.file("wide.png"), 8193, 255);
   writeRow(dir.file("widest.png"), 8192, 255);
-  const CommandRun run =
-      grayscale(quoted(dir.file("fifo.png")) + " " + quoted(dir.file("huge.png")) + " " +
-                quoted(dir.file("wide.png")) + " " + quoted(dir.file("widest.png")) + " --out " +
-                quoted(dir.file("out")));
+  const CommandRun run = grayscaleInto(
+      {dir.file("fifo.png"), dir.file("huge.png"), dir.file("wide.png"), dir.file("widest.png")},
+      dir.file("out"));
   EXPECT_EQ(run.status, 2);
   EXPECT_NE(run.out.find("fifo.png\": cannot be read as a picture (not a regular file)"),
             std::string::npos)
