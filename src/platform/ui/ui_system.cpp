@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <tuple>
 
 #include "platform/core/log.h"
@@ -45,6 +46,11 @@ void UiSystem::removeCanvas(Canvas& canvas) {
 // ---- layout -----------------------------------------------------------------------------------
 
 namespace {
+
+template <std::size_t N>
+bool sameBits(const std::array<float, N>& a, const std::array<float, N>& b) {
+  return std::memcmp(a.data(), b.data(), sizeof(a)) == 0;
+}
 
 // A size change may move what the told components fit (a safe area's panel): so many more passes
 // follow at most; what the last one finds is shown in the next frame.
@@ -110,7 +116,8 @@ void UiSystem::addElement(Node& node, std::uint32_t parent) {
         continue;
       }
     if (auto* widget = dynamic_cast<Widget*>(c.get()))
-      widgets_.push_back({widget, dynamic_cast<Control*>(widget), dynamic_cast<Panel*>(widget)});
+      widgets_.push_back({widget, dynamic_cast<Control*>(widget), dynamic_cast<Panel*>(widget),
+                          ComponentRef(widget)});
   }
   element.widgetCount = static_cast<std::uint32_t>(widgets_.size()) - element.firstWidget;
   elements_.push_back(element);
@@ -128,46 +135,93 @@ const CameraView& UiSystem::viewOf(const Camera& camera) {
   return views_.back().second;
 }
 
-void UiSystem::placeTree(const Tree& tree, Vec2 screen) {
+// What an element's frame is made from besides its parent's frame: its RectNode's settings and
+// its node's scale. Kept bit for bit, so an element whose parent did not move and whose own
+// inputs are as they were keeps last pass's frame, whoever wrote them (setters, tweens, pops).
+UiSystem::ElementInputs UiSystem::inputsOf(const Element& e, bool root) {
+  ElementInputs in{};
+  if (e.rect) {
+    const RectNode& r = *e.rect;
+    in = {r.anchorMin.x, r.anchorMin.y, r.anchorMax.x, r.anchorMax.y, r.pivot.x, r.pivot.y,
+          r.anchoredPosition.x, r.anchoredPosition.y, r.sizeDelta.x, r.sizeDelta.y,
+          r.coversCanvas ? 1.0f : 0.0f};
+  }
+  const Vec3 grow = root ? Vec3(1.0f) : e.node->localScale();
+  in[11] = grow.x;
+  in[12] = grow.y;
+  return in;
+}
+
+void UiSystem::placeTree(Tree& tree, Vec2 screen) {
   const auto placed = tree.canvas->place(screen, viewer_);
-  if (!placed) return;
+  if (!placed) {
+    tree.laidOut = false;
+    return;
+  }
   const float ppu = placed->pixelsPerUnit;
   // A world label changes size with its distance: its glyphs are made at quarter-octave steps
   // and scaled the rest of the way, so the atlas is not refilled every frame.
   const float glyphPpu = tree.canvas->mode == CanvasMode::Screen
                              ? ppu
                              : std::exp2(std::round(std::log2(ppu) * 4.0f) / 4.0f);
+  const CanvasInputs canvasIn{placed->rect.min.x, placed->rect.min.y, placed->rect.max.x,
+                              placed->rect.max.y, placed->origin.x,   placed->origin.y,
+                              ppu,                glyphPpu};
+  const bool canvasMoved = !tree.laidOut || !sameBits(canvasIn, tree.laidOutIn);
+  // A canvas that moves (a world label under a moving camera) lays out everything and keeps no
+  // inputs; once it stays, one pass keeps them and the next compares.
+  const bool placeEverything = canvasMoved || !tree.inputsKept;
+  tree.laidOutIn = canvasIn;
+  tree.laidOut = true;
+  tree.inputsKept = !canvasMoved;
   const std::uint32_t end = tree.firstElement + tree.elementCount;
   for (std::uint32_t i = tree.firstElement; i < end; ++i) {
     const Element& e = elements_[i];
     const bool root = e.parent == i;
     // A backdrop that covers the canvas is laid out as if it were the root's child.
     const bool inCanvas = root || (e.rect && e.rect->coversCanvas);
-    const Frame outer =
-        inCanvas ? Frame{placed->rect, placed->origin, Vec2(ppu)} : frames_[e.parent];
-    const Rect local = e.rect && !root ? e.rect->layoutIn(outer.local) : outer.local;
-    const Vec2 pivot = e.rect ? e.rect->pivot : Vec2(0.5f);
-    const Vec2 pivotPoint = local.min + local.size() * pivot;
-    // The node's scale grows the element and its children about the pivot.
-    const Vec2 grow = root ? Vec2(1.0f) : Vec2(e.node->localScale());
-    const Vec2 childOrigin = outer.origin + outer.scale * (pivotPoint - grow * pivotPoint);
-    const Vec2 childScale = outer.scale * grow;
-    frames_[i] = {local, childOrigin, childScale};
-    const Vec2 a = childOrigin + childScale * local.min, b = childOrigin + childScale * local.max;
-    const Rect pixels{glm::min(a, b), glm::max(a, b)};
-    if (e.rect) {
-      e.rect->setComputedRects(
-          local, {(pixels.min - placed->origin) / ppu, (pixels.max - placed->origin) / ppu},
-          pixels);
-      if (e.rect->takeSizeChange()) resized_.push_back(e.rect);
+    Frame& frame = frames_[i];
+    bool moved = placeEverything;
+    if (!placeEverything || tree.inputsKept) {
+      const ElementInputs in = inputsOf(e, root);
+      moved = moved || (!inCanvas && frames_[e.parent].moved) || !sameBits(in, frame.inputs);
+      if (moved) frame.inputs = in;
     }
-    const UiPlacement placement{pixels, glyphPpu, glm::abs(childScale) / glyphPpu};
+    frame.moved = moved;
+    if (moved) {
+      const Frame* parent = inCanvas ? nullptr : &frames_[e.parent];
+      const Rect& outerLocal = parent ? parent->local : placed->rect;
+      const Vec2 outerOrigin = parent ? parent->origin : placed->origin;
+      const Vec2 outerScale = parent ? parent->scale : Vec2(ppu);
+      const Rect local = e.rect && !root ? e.rect->layoutIn(outerLocal) : outerLocal;
+      const Vec2 pivot = e.rect ? e.rect->pivot : Vec2(0.5f);
+      const Vec2 pivotPoint = local.min + local.size() * pivot;
+      // The node's scale grows the element and its children about the pivot.
+      const Vec2 grow = root ? Vec2(1.0f) : Vec2(e.node->localScale());
+      const Vec2 childOrigin = outerOrigin + outerScale * (pivotPoint - grow * pivotPoint);
+      const Vec2 childScale = outerScale * grow;
+      frame.local = local;
+      frame.origin = childOrigin;
+      frame.scale = childScale;
+      const Vec2 a = childOrigin + childScale * local.min, b = childOrigin + childScale * local.max;
+      frame.pixels = {glm::min(a, b), glm::max(a, b)};
+      if (e.rect)
+        e.rect->setComputedRects(local,
+                                 {(frame.pixels.min - placed->origin) / ppu,
+                                  (frame.pixels.max - placed->origin) / ppu},
+                                 frame.pixels);
+    }
+    if (e.rect && e.rect->takeSizeChange()) resized_.push_back(e.rect);
     for (std::uint32_t w = e.firstWidget; w < e.firstWidget + e.widgetCount; ++w) {
       const WidgetEntry& entry = widgets_[w];
-      entry.widget->place(placement, pass_);
-      if (entry.control) hitAreas_.push_back({ComponentRef(entry.control), pixels, false});
+      // Only this pass places a widget: one that kept its frame keeps last pass's placement.
+      if (moved)
+        entry.widget->place({frame.pixels, glyphPpu, glm::abs(frame.scale) / glyphPpu}, pass_);
+      else
+        entry.widget->keepPlacement(pass_);
+      if (entry.control) hitAreas_.push_back({entry.ref, frame.pixels, false});
       if (entry.panel && entry.panel->blocksPresses)
-        hitAreas_.push_back({ComponentRef(entry.panel), pixels, true});
+        hitAreas_.push_back({entry.ref, frame.pixels, true});
     }
   }
 }
@@ -182,7 +236,7 @@ void UiSystem::placeAll() {
   laidOutScreen_ = screen;
   // Each camera's view once a pass, however many world labels it shows.
   views_.clear();
-  for (const Tree& tree : trees_) placeTree(tree, screen);
+  for (Tree& tree : trees_) placeTree(tree, screen);
 }
 
 // Tells the objects whose RectNode the latest pass found at a new size; true when any were.

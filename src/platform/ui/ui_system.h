@@ -7,7 +7,9 @@
 // leave presses on the interface alone.
 //
 // The canvases' trees are kept flattened, in draw order, and rebuilt only when the shape of the
-// scene has changed (Scene::shapeVersion), so a frame's layout is one walk over a flat list.
+// scene has changed (Scene::shapeVersion), so a frame's layout is one walk over a flat list; an
+// element whose parent kept its frame and whose own inputs are as they were keeps its own.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <utility>
@@ -73,18 +75,29 @@ class UiSystem {
     Widget* widget = nullptr;
     Control* control = nullptr;  // the widget, when it takes presses
     Panel* panel = nullptr;      // the widget, when it is a panel (which may block presses)
+    ComponentRef ref;            // the widget, for the hit areas
   };
+  // An element's RectNode settings and node scale (x, y), as laid out; see inputsOf.
+  using ElementInputs = std::array<float, 13>;
+  // A canvas's placed rect, origin, pixels per unit and glyph size.
+  using CanvasInputs = std::array<float, 8>;
   // Where an element lies in the latest pass: its rect in its parent's units and how its
   // children's units become pixels (pixel = origin + scale * unit).
   struct Frame {
     Rect local;
     Vec2 origin{0.0f};
     Vec2 scale{1.0f};
+    Rect pixels;
+    ElementInputs inputs{};
+    bool moved = true;  // worked out afresh in the latest pass
   };
   struct Tree {
     Canvas* canvas = nullptr;
     std::uint32_t firstElement = 0;
     std::uint32_t elementCount = 0;
+    bool laidOut = false;  // in the latest pass, at laidOutIn
+    bool inputsKept = false;  // each frame's inputs were kept in the latest pass
+    CanvasInputs laidOutIn{};
   };
   struct HitArea {
     ComponentRef target;
@@ -97,7 +110,8 @@ class UiSystem {
   void rebuildTrees();
   void addElement(Node& node, std::uint32_t parent);
   void placeAll();
-  void placeTree(const Tree& tree, Vec2 screen);
+  static ElementInputs inputsOf(const Element& e, bool root);
+  void placeTree(Tree& tree, Vec2 screen);
   bool tellResized();
   const HitArea* topAreaAt(Vec2 pixels) const;
   void blur();

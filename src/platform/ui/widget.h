@@ -31,6 +31,8 @@ class Widget : public Component {
     placement_ = placement;
     placedInPass_ = pass;
   }
+  // Placed in this pass where the latest placement put it.
+  void keepPlacement(std::uint64_t pass) { placedInPass_ = pass; }
 
  private:
   UiPlacement placement_;
