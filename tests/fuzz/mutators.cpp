@@ -307,7 +307,7 @@ std::string mutateContentFolder(const fs::path& folder, Random& random) {
 }
 
 // A record's member (a count, a skin, a balance) set to a number at a limit.
-std::string withLimitMember(const std::string& text, Random& random) {
+std::string withLimitMember(Json record, Random& random) {
   static const std::array<const char*, 14> kMembers = {
       "enabledMint",      "enabledCola", "current_diamonds",
       "progress_diamond", "MintLvl",     "DiamondLvl",
@@ -317,7 +317,6 @@ std::string withLimitMember(const std::string& text, Random& random) {
   static const std::array<const char*, 12> kValues = {"0",          "-1",          "12",   "10",
                                                       "2147483647", "-2147483648", "1e39", "-3e38",
                                                       "3e38",       "null",        "[]",   "9"};
-  Json record = Json::parse(text);
   std::vector<std::string> raws{pickFrom(random, kValues)};
   record[pickFrom(random, kMembers)] = "\x01raw0";
   return withRawValues(record, raws);
@@ -328,10 +327,15 @@ std::vector<std::pair<std::string, std::string>> mutateStoredTexts(Random& rando
   const std::size_t broken = 1 + pick(random, 3);
   for (std::size_t n = 0; n < broken; ++n) {
     std::string& text = texts[pick(random, texts.size())].second;
-    // A text broken before may no longer be a record.
-    if (chance(random, 0.3) && platform::Json::accept(text)) {
-      text = withLimitMember(text, random);
-      continue;
+    // A text broken before may no longer be a record, or be too deep to walk.
+    if (chance(random, 0.3)) {
+      std::string problem;
+      std::optional<Json> record =
+          platform::readJsonText(text, platform::kContentJsonLimits, problem);
+      if (record && record->is_object()) {
+        text = withLimitMember(std::move(*record), random);
+        continue;
+      }
     }
     switch (pick(random, 8)) {
       case 0:
