@@ -91,8 +91,8 @@ void FollowerBehavior::Crunch() {
   if (!crunchEffect) return;
   platform::Scene& scene = object().scene();
   platform::Object& effect =
-      scene.instantiate(*crunchEffect, node().position(), platform::kIdentity);
-  scene.destroy(effect, kCrunchLife);
+      scene.takeFromPool(*crunchEffect, node().position(), platform::kIdentity);
+  scene.putBackLater(*crunchEffect, effect, kCrunchLife);
 }
 
 platform::Routine FollowerBehavior::Shake() {

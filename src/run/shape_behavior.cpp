@@ -74,10 +74,10 @@ void ShapeBehavior::ChangeShape(platform::Object& other) {
 void ShapeBehavior::ExplosionVFX() {
   if (!explosion_vfx) return;
   platform::Scene& scene = object().scene();
-  platform::Object& burst =
-      scene.instantiate(*explosion_vfx, node().position() + platform::Vec3(0.0f, kBurstRise, 0.0f),
-                        platform::kIdentity);
-  scene.destroy(burst, kBurstLife);
+  platform::Object& burst = scene.takeFromPool(
+      *explosion_vfx, node().position() + platform::Vec3(0.0f, kBurstRise, 0.0f),
+      platform::kIdentity);
+  scene.putBackLater(*explosion_vfx, burst, kBurstLife);
 }
 
 void ShapeBehavior::HideAllShapes() {

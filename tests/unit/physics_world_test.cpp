@@ -9,24 +9,10 @@
 #include <utility>
 #include <vector>
 
+#include "allocation_counting.h"
 #include "physics_support.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/scene/routine.h"
-
-// g++ names an AddressSanitizer build with a macro, clang with a feature.
-#if defined(__SANITIZE_ADDRESS__)
-#define FIZZRUN_COUNTS_ALLOCATIONS 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define FIZZRUN_COUNTS_ALLOCATIONS 1
-#endif
-#endif
-
-#if defined(FIZZRUN_COUNTS_ALLOCATIONS)
-// The sanitizer runtime calls these on every allocation (GCC ships no header for it).
-extern "C" int __sanitizer_install_malloc_and_free_hooks(
-    void (*malloc_hook)(const volatile void*, std::size_t), void (*free_hook)(const volatile void*));
-#endif
 
 using namespace platform;
 using namespace fizzrun_test;
@@ -509,15 +495,6 @@ TEST_F(PhysicsWorldTest, TheSweepTestsOnlyVolumesThatMayPair) {
 
 // ---- no allocation in steady steps ----------------------------------------------------------
 
-#if defined(FIZZRUN_COUNTS_ALLOCATIONS)
-std::atomic<bool> gCounting{false};
-std::atomic<std::size_t> gAllocations{0};
-void countMalloc(const volatile void*, std::size_t) {
-  if (gCounting.load(std::memory_order_relaxed)) gAllocations.fetch_add(1);
-}
-void ignoreFree(const volatile void*) {}
-#endif
-
 // Counts notices without keeping them (a log would allocate).
 struct Tally : Component {
   void onTriggerEnter(Object&) override { ++enters; }
@@ -526,13 +503,8 @@ struct Tally : Component {
 };
 
 TEST_F(PhysicsWorldTest, StepsWithPairsComingAndGoingAllocateNothing) {
-#if !defined(FIZZRUN_COUNTS_ALLOCATIONS)
-  GTEST_SKIP() << "counted through the sanitizer's allocation hooks: run the asan preset";
-#else
-  static const bool hooked = [] {
-    return __sanitizer_install_malloc_and_free_hooks(countMalloc, ignoreFree) != 0;
-  }();
-  ASSERT_TRUE(hooked);
+  if (!countsAllocations)
+    GTEST_SKIP() << "counted through the sanitizer's allocation hooks: run the asan preset";
   std::vector<Object*> balls;
   for (int i = 0; i < 200; ++i) {
     Object& o = scene.createObject("ball");
@@ -560,14 +532,12 @@ TEST_F(PhysicsWorldTest, StepsWithPairsComingAndGoingAllocateNothing) {
   };
   run(130);  // buffers grow to what a round trip needs
   const int entersBefore = tally->enters, exitsBefore = tally->exits;
-  gAllocations = 0;
-  gCounting = true;
+  AllocationCount allocations;
+  ASSERT_TRUE(allocations.installed());
   run(130);
-  gCounting = false;
-  EXPECT_EQ(gAllocations.load(), 0u);
+  EXPECT_EQ(allocations.count(), 0u);
   EXPECT_EQ(tally->enters - entersBefore, 400) << "the crowd went through the last gate and back";
   EXPECT_EQ(tally->exits - exitsBefore, 400);
-#endif
 }
 
 }  // namespace

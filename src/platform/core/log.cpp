@@ -18,13 +18,67 @@ const char* prefixOf(Level level) {
   return "";
 }
 
+// The latest lines, for the headless driver's reports; a run nobody reads keeps only the latest
+// 1000, and no more text than the block holds. The texts share one block and their places
+// another, both made once, so a line logged in play allocates nothing.
+class RecentLines {
+ public:
+  void add(Level level, std::string_view line) {
+    if (text_.empty()) {
+      text_.resize(kMostBytes);
+      lines_.resize(kMostLines);
+    }
+    line = line.substr(0, kMostBytes);
+    while (count_ == kMostLines || used_ + line.size() > kMostBytes) dropOldest();
+    const std::size_t start = (textStart_ + used_) % kMostBytes;
+    for (std::size_t i = 0; i < line.size(); ++i) text_[(start + i) % kMostBytes] = line[i];
+    lines_[(first_ + count_) % kMostLines] = {level, start, line.size()};
+    ++count_;
+    used_ += line.size();
+  }
+
+  std::vector<Line> take() {
+    std::vector<Line> out;
+    out.reserve(count_);
+    for (std::size_t n = 0; n < count_; ++n) {
+      const Kept& kept = lines_[(first_ + n) % kMostLines];
+      Line& line = out.emplace_back(Line{kept.level, std::string(kept.size, ' ')});
+      for (std::size_t i = 0; i < kept.size; ++i)
+        line.text[i] = text_[(kept.start + i) % kMostBytes];
+    }
+    first_ = count_ = textStart_ = used_ = 0;
+    return out;
+  }
+
+ private:
+  static constexpr std::size_t kMostLines = 1000;
+  static constexpr std::size_t kMostBytes = std::size_t{1} << 18;
+  struct Kept {
+    Level level = Level::Debug;
+    std::size_t start = 0;  // in text_, which the text may run past the end of and round
+    std::size_t size = 0;
+  };
+  void dropOldest() {
+    const Kept& oldest = lines_[first_];
+    textStart_ = (textStart_ + oldest.size) % kMostBytes;
+    used_ -= oldest.size;
+    first_ = (first_ + 1) % kMostLines;
+    --count_;
+  }
+
+  std::vector<char> text_;
+  std::vector<Kept> lines_;
+  std::size_t first_ = 0, count_ = 0;  // in lines_
+  std::size_t textStart_ = 0, used_ = 0;  // in text_
+};
+
 // A client's completion may log from its own thread; everything else logs from the main loop.
 struct Sink {
   std::mutex mutex;
   std::FILE* file = nullptr;
   bool echo = true;
   bool verbose = false;
-  std::vector<Line> recent;
+  RecentLines recent;
   ~Sink() {
     if (file) std::fclose(file);
   }
@@ -46,10 +100,7 @@ void write(Level level, std::string_view line) {
     std::fprintf(s.file, "%s%.*s\n", prefix, size, line.data());
     std::fflush(s.file);
   }
-  // Kept for the headless driver's reports; a run nobody reads keeps only the latest lines.
-  constexpr std::size_t kRecentLimit = 1000;
-  if (s.recent.size() >= kRecentLimit) s.recent.erase(s.recent.begin());
-  s.recent.push_back({level, std::string(line)});
+  s.recent.add(level, line);
 }
 
 }  // namespace
@@ -83,9 +134,7 @@ void setVerbose(bool verbose) {
 std::vector<Line> takeRecent() {
   Sink& s = sink();
   const std::lock_guard lock(s.mutex);
-  std::vector<Line> out;
-  out.swap(s.recent);
-  return out;
+  return s.recent.take();
 }
 
 }  // namespace platform::log

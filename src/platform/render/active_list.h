@@ -1,27 +1,36 @@
 #pragma once
 // The components of one kind that are active right now, kept by their own activation hooks so the
 // renderer walks them without searching the scene. Order is not kept.
-#include <unordered_map>
+//
+// Each item keeps its own place in the list (an `ActiveListPlace activePlace_` that the list may
+// read, as a friend), so showing and hiding one looks nothing up and allocates nothing.
+#include <cstddef>
 #include <vector>
 
 namespace platform {
+
+struct ActiveListPlace {
+  static constexpr std::size_t kNotListed = static_cast<std::size_t>(-1);
+  std::size_t index = kNotListed;
+};
 
 template <class T>
 class ActiveList {
  public:
   void add(T* item) {
-    if (index_.contains(item)) return;
-    index_[item] = items_.size();
+    ActiveListPlace& place = item->activePlace_;
+    if (place.index != ActiveListPlace::kNotListed) return;
+    place.index = items_.size();
     items_.push_back(item);
   }
   void remove(T* item) {
-    const auto it = index_.find(item);
-    if (it == index_.end()) return;
-    const std::size_t i = it->second;
-    index_.erase(it);
+    ActiveListPlace& place = item->activePlace_;
+    if (place.index == ActiveListPlace::kNotListed) return;
+    const std::size_t i = place.index;
+    place.index = ActiveListPlace::kNotListed;
     if (i + 1 != items_.size()) {
       items_[i] = items_.back();
-      index_[items_[i]] = i;
+      items_[i]->activePlace_.index = i;
     }
     items_.pop_back();
   }
@@ -29,7 +38,6 @@ class ActiveList {
 
  private:
   std::vector<T*> items_;
-  std::unordered_map<T*, std::size_t> index_;
 };
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 #include "platform/content/field_codec.h"
 #include "platform/content/schema.h"
 #include "platform/core/math.h"
+#include "platform/render/active_list.h"
 #include "platform/scene/component.h"
 
 namespace platform {
@@ -61,6 +62,10 @@ class Camera : public Component {
   // The camera the scene is drawn with: the first active one tagged MainCamera, else the first
   // active one; null without any.
   static Camera* main();
+
+ private:
+  friend class ActiveList<Camera>;
+  ActiveListPlace activePlace_;
 };
 
 }  // namespace platform

@@ -8,6 +8,7 @@
 #include "platform/content/field_codec.h"
 #include "platform/content/schema.h"
 #include "platform/core/math.h"
+#include "platform/render/active_list.h"
 #include "platform/scene/component.h"
 
 namespace platform {
@@ -33,6 +34,10 @@ class Light : public Component {
   ~Light() override;
 
   static const std::vector<Light*>& active();
+
+ private:
+  friend class ActiveList<Light>;
+  ActiveListPlace activePlace_;
 };
 
 class AmbientLight : public Component {
@@ -48,6 +53,10 @@ class AmbientLight : public Component {
 
   // The first one active; null without any (the renderer then uses the defaults above).
   static const AmbientLight* current();
+
+ private:
+  friend class ActiveList<AmbientLight>;
+  ActiveListPlace activePlace_;
 };
 
 }  // namespace platform

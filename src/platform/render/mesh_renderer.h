@@ -8,6 +8,7 @@
 
 #include "platform/content/assets.h"
 #include "platform/content/schema.h"
+#include "platform/render/active_list.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
 #include "platform/render/primitives.h"
@@ -46,6 +47,8 @@ class MeshRenderer : public Component {
   static const std::vector<MeshRenderer*>& active();
 
  private:
+  friend class ActiveList<MeshRenderer>;
+  ActiveListPlace activePlace_;
   std::shared_ptr<const Mesh> runtimeMesh_;
 };
 

@@ -11,6 +11,7 @@
 
 #include "platform/content/assets.h"
 #include "platform/content/schema.h"
+#include "platform/render/active_list.h"
 #include "platform/render/material.h"
 #include "platform/scene/component.h"
 
@@ -97,6 +98,8 @@ class ParticleSystem : public Component {
   static const std::vector<ParticleSystem*>& active();
 
  private:
+  friend class ActiveList<ParticleSystem>;
+  ActiveListPlace activePlace_;
   struct Particle {
     Vec3 position{0.0f};
     Vec3 velocity{0.0f};

@@ -18,6 +18,10 @@ RoutineHandle Component::startRoutine(Routine routine) {
 }
 
 RoutineHandle Component::startRoutine(std::string name, Routine routine) {
+  return startNamedRoutine(CallName(std::move(name)), std::move(routine));
+}
+
+RoutineHandle Component::startNamedRoutine(CallName name, Routine routine) {
   return FrameLoop::current().routines().start(*this, std::move(name), std::move(routine));
 }
 
@@ -36,7 +40,11 @@ bool Component::isRoutineRunning(std::string_view name) const {
 }
 
 void Component::scheduleCall(std::string name, float delay, std::function<void()> call) {
-  FrameLoop::current().calls().schedule(slot_, std::move(name), delay, std::move(call));
+  FrameLoop::current().calls().schedule(slot_, CallName(std::move(name)), delay, std::move(call));
+}
+
+void Component::scheduleMemberCall(CallName name, float delay, void (*call)(Component&)) {
+  FrameLoop::current().calls().schedule(slot_, std::move(name), delay, call);
 }
 
 void Component::cancelCall(std::string_view name) {

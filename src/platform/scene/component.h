@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "platform/core/code_names.h"
+#include "platform/scene/call_name.h"
 #include "platform/scene/handle.h"
 #include "platform/scene/routine.h"
 
@@ -78,8 +79,8 @@ class Component {
   // stopRoutine<&PlayerBehavior::Ebb>() stops it.
   template <auto R, class... Args>
   RoutineHandle startRoutine(Args&&... args) {
-    return startRoutine(
-        std::string(memberName<R>()),
+    return startNamedRoutine(
+        CallName::ofCode(memberName<R>()),
         (static_cast<MemberOwner<decltype(R)>*>(this)->*R)(std::forward<Args>(args)...));
   }
   template <auto R>
@@ -104,7 +105,9 @@ class Component {
   // The same, named after the method called: scheduleCall<&GameStateManager::SetDefaults>(0.01f).
   template <auto M>
   void scheduleCall(float delay) {
-    scheduleCall(std::string(memberName<M>()), delay, M);
+    scheduleMemberCall(CallName::ofCode(memberName<M>()), delay, [](Component& self) {
+      (static_cast<MemberOwner<decltype(M)>&>(self).*M)();
+    });
   }
   template <auto M>
   void cancelCall() {
@@ -130,6 +133,10 @@ class Component {
   };
   template <class M>
   using MemberOwner = typename MemberOwnerOf<M>::type;
+
+  RoutineHandle startNamedRoutine(CallName name, Routine routine);
+  // A call of a member function by its own name: nothing to keep but the function.
+  void scheduleMemberCall(CallName name, float delay, void (*call)(Component&));
 
   friend class Object;
   friend class Scene;

@@ -30,9 +30,10 @@ void FrameLoop::HookList::forEachActive(F&& f) {
     std::erase(items_, nullptr);
     holes_ = false;
   }
-  std::vector<Component*> added;
-  added.swap(added_);
-  for (Component* a : added) insert(a);
+  // Through a list kept for it, so that both keep their room for the next time.
+  merging_.swap(added_);
+  for (Component* a : merging_) insert(a);
+  merging_.clear();
 }
 
 Time& time() { return FrameLoop::current().time(); }
@@ -100,7 +101,7 @@ void FrameLoop::runPendingSetUps() {
   // Set-ups may add components; they are set up in the same round, after the current batch.
   while (!pendingSetUps_.empty()) {
     setUpBatch_.swap(pendingSetUps_);
-    std::stable_sort(setUpBatch_.begin(), setUpBatch_.end(), runsBefore);
+    std::sort(setUpBatch_.begin(), setUpBatch_.end(), runsBefore);  // a total order: no buffer
     for (std::size_t i = 0; i < setUpBatch_.size(); ++i) {
       Component* c = setUpBatch_[i];
       if (!c) continue;  // destroyed while waiting
@@ -137,6 +138,21 @@ void FrameLoop::forget(Component& c) {
     if (hooks & kHookAppQuit) appQuits_.remove(&c);
     if (hooks & kHookPause) pauses_.remove(&c);
   }
+}
+
+void FrameLoop::startAnew(Component& c) {
+  const std::uint32_t hooks = c.type().hooks;
+  if (c.setUp_) {
+    if (hooks & kHookStep) steps_.remove(&c);
+    if (hooks & kHookLateStep) lateSteps_.remove(&c);
+    c.setUp_ = false;
+  }
+  if (c.created_) {
+    if (hooks & kHookAppQuit) appQuits_.remove(&c);
+    if (hooks & kHookPause) pauses_.remove(&c);
+  }
+  c.sequence_ = nextSequence();
+  if (c.created_) listForNotices(c);
 }
 
 void FrameLoop::listForNotices(Component& c) {

@@ -16,7 +16,7 @@ class Component;
 class Scene;
 
 // The execution order within a hook and among components started together: lower
-// `executionOrder` first, then creation order.
+// `executionOrder` first, then creation order. No two components share a place in it.
 bool runsBefore(const Component* a, const Component* b);
 
 class FrameLoop {
@@ -53,6 +53,9 @@ class FrameLoop {
   void listForNotices(Component& c);
   void runPendingSetUps();
   void forget(Component& c);  // the component is being destroyed
+  // An inactive component used again (from a pool): next activated, it is set up again and runs
+  // as though made now, after every component made before.
+  void startAnew(Component& c);
   std::uint64_t nextSequence() { return nextSequence_++; }
 
  private:
@@ -68,6 +71,7 @@ class FrameLoop {
    private:
     std::vector<Component*> items_;
     std::vector<Component*> added_;  // during an iteration; merged when it ends
+    std::vector<Component*> merging_;
     bool holes_ = false;
     int iterating_ = 0;
   };

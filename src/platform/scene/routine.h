@@ -9,7 +9,12 @@
 //
 // A routine is a member function of its component (never a capturing lambda); arguments are
 // taken by value. Awaiting another Routine starts it under the same owner and waits for its end.
+//
+// A routine's frame is kept when it ends and given to the next routine of its size, so routines
+// started in play (a lock after a hit, a slow motion) allocate nothing once as many have run at
+// once as ever will.
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <utility>
@@ -42,6 +47,8 @@ class [[nodiscard]] Routine {
     std::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception() { std::terminate(); }
+    static void* operator new(std::size_t size);
+    static void operator delete(void* frame, std::size_t size) noexcept;
   };
   using Handle = std::coroutine_handle<promise_type>;
 

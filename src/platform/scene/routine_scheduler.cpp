@@ -30,9 +30,9 @@ const RoutineScheduler::Entry* RoutineScheduler::find(RoutineHandle r) const {
   return const_cast<RoutineScheduler*>(this)->find(r);
 }
 
-RoutineHandle RoutineScheduler::start(Component& owner, std::string name, Routine routine) {
+RoutineHandle RoutineScheduler::start(Component& owner, CallName name, Routine routine) {
   if (!owner.isActive()) {
-    log::error("routine " + (name.empty() ? std::string("(unnamed)") : name) +
+    log::error("routine " + std::string(name.empty() ? "(unnamed)" : name.view()) +
                " not started: object " + owner.object().name() + " is inactive");
     return {};
   }
@@ -45,7 +45,7 @@ RoutineHandle RoutineScheduler::startChild(Routine routine) {
   return launch(parent ? parent->owner : SlotId{}, {}, std::move(routine), parentHandle);
 }
 
-RoutineHandle RoutineScheduler::launch(SlotId owner, std::string name, Routine routine,
+RoutineHandle RoutineScheduler::launch(SlotId owner, CallName name, Routine routine,
                                        RoutineHandle parent) {
   std::uint32_t index;
   if (!free_.empty()) {

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/scene/call_name.h"
 #include "platform/scene/handle.h"
 #include "platform/scene/routine.h"
 #include "platform/scene/time.h"
@@ -19,7 +20,7 @@ class RoutineScheduler {
   RoutineScheduler& operator=(const RoutineScheduler&) = delete;
 
   // Starts the routine and runs its first part at once. Returns none if the owner is inactive.
-  RoutineHandle start(Component& owner, std::string name, Routine routine);
+  RoutineHandle start(Component& owner, CallName name, Routine routine);
   void stop(RoutineHandle routine);
   void stopNamed(const Component& owner, std::string_view name);
   void stopOwnedBy(const Component& owner);
@@ -45,7 +46,7 @@ class RoutineScheduler {
   struct Entry {
     Routine::Handle coroutine;
     SlotId owner;
-    std::string name;
+    CallName name;
     std::uint32_t generation = 0;
     bool live = false;
     bool running = false;
@@ -65,7 +66,7 @@ class RoutineScheduler {
 
   Entry* find(RoutineHandle routine);
   const Entry* find(RoutineHandle routine) const;
-  RoutineHandle launch(SlotId owner, std::string name, Routine routine, RoutineHandle parent);
+  RoutineHandle launch(SlotId owner, CallName name, Routine routine, RoutineHandle parent);
   void resume(std::uint32_t index);
   void finish(std::uint32_t index, bool naturally);
   void requestStop(std::uint32_t index);

@@ -67,10 +67,19 @@ void Scene::componentAdded(Component& c) {
 }
 
 void Scene::startComponents(std::vector<Component*>& batch) {
-  std::stable_sort(batch.begin(), batch.end(), runsBefore);
+  // No two components share a sequence, so the order is total: a plain sort gives what a stable
+  // one would, without the stable one's buffer.
+  std::sort(batch.begin(), batch.end(), runsBefore);
   // Hooks may destroy or deactivate anything in the batch, even the component whose hook is
   // running; re-check through the handle each time, never through the pointer.
-  std::vector<ComponentRef> refs(batch.begin(), batch.end());
+  if (startDepth_ == startLists_.size()) startLists_.emplace_back();
+  std::vector<ComponentRef>& refs = startLists_[startDepth_];
+  refs.assign(batch.begin(), batch.end());
+  ++startDepth_;
+  struct Leave {
+    std::size_t& depth;
+    ~Leave() { --depth; }
+  } leave{startDepth_};
   for (const ComponentRef& r : refs) {
     Component* c = r.get();
     if (!c || c->created_ || !c->isActive()) continue;
@@ -136,6 +145,35 @@ void Scene::destroy(Object& object, float delay) {
   pendingDestroys_.push_back({object.ref(), loop_.time().time + static_cast<double>(delay)});
 }
 
+std::vector<ObjectRef>& Scene::poolOf(const Blueprint& blueprint) {
+  for (auto& [made, pool] : pools_)
+    if (made == &blueprint) return pool;
+  return pools_.emplace_back(&blueprint, std::vector<ObjectRef>{}).second;
+}
+
+Object& Scene::takeFromPool(const Blueprint& blueprint, const Vec3& position, const Quat& rotation) {
+  std::vector<ObjectRef>& pool = poolOf(blueprint);
+  while (!pool.empty()) {
+    Object* waiting = pool.back().get();
+    pool.pop_back();
+    // Destroyed meanwhile (a reload), or shown again by someone else: not to be had.
+    if (!waiting || waiting->activeSelf() || waiting->isBeingDestroyed()) continue;
+    auto startAnew = [this](Object& o) {
+      for (auto& c : o.components_) loop_.startAnew(*c);
+    };
+    forEachInSubtree(waiting->node(), startAnew);
+    waiting->node().setPositionAndRotation(position, rotation);
+    waiting->setActive(true);
+    return *waiting;
+  }
+  return instantiate(blueprint, position, rotation);
+}
+
+void Scene::putBackLater(const Blueprint& blueprint, Object& taken, float delay) {
+  pendingDestroys_.push_back(
+      {taken.ref(), loop_.time().time + static_cast<double>(delay), &blueprint});
+}
+
 void Scene::collectSubtree(Object& object, std::vector<Object*>& out) const {
   out.push_back(&object);
   for (Node* child : object.node().children()) collectSubtree(child->object(), out);
@@ -180,7 +218,8 @@ void Scene::runEndOfFrame() {
 void Scene::destroyDue() {
   const double now = loop_.time().time;
   // Destroying runs hooks that may ask for more destruction; those wait for the next frame.
-  std::vector<PendingDestroy> due;
+  std::vector<PendingDestroy>& due = dueDestroys_;
+  due.clear();
   for (auto it = pendingDestroys_.begin(); it != pendingDestroys_.end();) {
     if (now + 1e-5 >= it->due) {
       due.push_back(*it);
@@ -189,8 +228,17 @@ void Scene::destroyDue() {
       ++it;
     }
   }
-  for (const PendingDestroy& d : due)
-    if (Object* o = d.object.get()) destroyNow(*o);
+  for (const PendingDestroy& d : due) {
+    Object* o = d.object.get();
+    if (!o) continue;
+    if (!d.pool) {
+      destroyNow(*o);
+    } else if (!o->isBeingDestroyed()) {
+      o->setActive(false);
+      poolOf(*d.pool).push_back(d.object);
+    }
+  }
+  due.clear();
 }
 
 std::vector<Object*> Scene::findAllWithTag(std::string_view tag) const {
@@ -258,6 +306,7 @@ void Scene::load() {
 void Scene::unloadAll() {
   while (!roots_.empty()) destroyNow(roots_.back()->object());
   pendingDestroys_.clear();
+  pools_.clear();
 }
 
 void Scene::reloadNow() {
@@ -267,6 +316,7 @@ void Scene::reloadNow() {
     if (!root->object().survivesReloads()) doomed.push_back(&root->object());
   for (Object* o : doomed) destroyNow(*o);
   std::erase_if(pendingDestroys_, [](const PendingDestroy& d) { return !d.object; });
+  for (auto& [made, pool] : pools_) std::erase_if(pool, [](const ObjectRef& r) { return !r; });
   load();
 }
 

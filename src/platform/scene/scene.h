@@ -56,6 +56,16 @@ class Scene {
   void destroy(Object& object, float delay = 0.0f);
   // At once, with the deactivation and destruction hooks; for the loop and for reloads.
   void destroyNow(Object& object);
+
+  // An effect made at an event and gone a moment later (a burst, a crunch) is used again rather
+  // than made and destroyed each time. takeFromPool gives an instance of the blueprint that was
+  // put back, started anew as a new instance starts (activated inside the call, its components
+  // set up again before the next frame and running after those made before it; creation runs
+  // only the first time), or a new instance when none is waiting. Its components must start
+  // from their settings in their set-up. putBackLater deactivates it when destroy would have
+  // removed it, and it waits in the pool for the next take.
+  Object& takeFromPool(const Blueprint& blueprint, const Vec3& position, const Quat& rotation);
+  void putBackLater(const Blueprint& blueprint, Object& taken, float delay);
   void runEndOfFrame();
 
   // Active objects with this tag, in hierarchy order.
@@ -95,6 +105,7 @@ class Scene {
   void startComponents(std::vector<Component*>& batch);
   void destroyDue();
   void collectSubtree(Object& object, std::vector<Object*>& out) const;
+  std::vector<ObjectRef>& poolOf(const Blueprint& blueprint);
   void unloadAll();
 
   FrameLoop& loop_;
@@ -106,11 +117,18 @@ class Scene {
   std::deque<std::vector<Object*>> changedLists_;
   std::deque<std::vector<Component*>> batchLists_;
   std::size_t activeDepth_ = 0;
+  // The same for startComponents, which hooks may reach again.
+  std::deque<std::vector<ComponentRef>> startLists_;
+  std::size_t startDepth_ = 0;
   struct PendingDestroy {
     ObjectRef object;
     double due;
+    const Blueprint* pool = nullptr;  // put back into this pool instead of destroyed
   };
   std::vector<PendingDestroy> pendingDestroys_;
+  std::vector<PendingDestroy> dueDestroys_;
+  // The instances put back, by blueprint.
+  std::vector<std::pair<const Blueprint*, std::vector<ObjectRef>>> pools_;
   std::function<void(Scene&)> loader_;
   bool reloadRequested_ = false;
   int loadCount_ = 0;

@@ -6,16 +6,21 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/scene/call_name.h"
 #include "platform/scene/handle.h"
 #include "platform/scene/time.h"
 
 namespace platform {
 
+class Component;
+
 class ScheduledCalls {
  public:
   explicit ScheduledCalls(const Time& time) : time_(time) {}
 
-  void schedule(SlotId owner, std::string name, float delay, std::function<void()> call);
+  void schedule(SlotId owner, CallName name, float delay, std::function<void()> call);
+  // The owner's member function: called on the owner, which must be a component.
+  void schedule(SlotId owner, CallName name, float delay, void (*memberCall)(Component&));
   void cancel(SlotId owner, std::string_view name);
   void cancelOwnedBy(SlotId owner);
   void cancelAll();
@@ -28,11 +33,16 @@ class ScheduledCalls {
  private:
   struct Call {
     SlotId owner;
-    std::string name;
+    CallName name;
     double due = 0.0;
     int scheduledFrame = 0;
     std::uint64_t sequence = 0;
     std::function<void()> call;
+    void (*memberCall)(Component&) = nullptr;
+    void drop() {
+      call = nullptr;
+      memberCall = nullptr;
+    }
   };
   const Time& time_;
   std::vector<Call> calls_;

@@ -19,16 +19,17 @@ Rumble rumbleOf(HapticImpact impact) {
 
 void Haptics::impact(HapticImpact impact) {
   const bool felt = backend_ && backend_->rumble(rumbleOf(impact));
-  // A run nobody reads keeps only the latest requests.
+  // A run nobody reads keeps only the latest requests, in room made once.
   constexpr std::size_t kRecentLimit = 1000;
+  if (recent_.capacity() < kRecentLimit) recent_.reserve(kRecentLimit);
   if (recent_.size() >= kRecentLimit) recent_.erase(recent_.begin());
   recent_.push_back(
       {FrameLoop::exists() ? FrameLoop::current().time().frameCount : 0, impact, felt});
 }
 
 std::vector<HapticRequest> Haptics::takeRecent() {
-  std::vector<HapticRequest> out;
-  out.swap(recent_);
+  std::vector<HapticRequest> out(recent_.begin(), recent_.end());
+  recent_.clear();  // keeping its room
   return out;
 }
 
