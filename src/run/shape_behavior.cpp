@@ -37,6 +37,7 @@ void ShapeBehavior::describe(platform::Schema<ShapeBehavior>& s) {
 
 void ShapeBehavior::onSetUp() {
   if (CandixNumber) candixNumberOrigPos = CandixNumber->localPosition();
+  if (explosion_vfx) object().scene().fillPool(*explosion_vfx, kBurstsReady);
 }
 
 bool ShapeBehavior::IsInLayerMask(const platform::Object& obj, std::int32_t layerMask) {

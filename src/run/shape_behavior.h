@@ -37,6 +37,8 @@ class ShapeBehavior : public platform::Component {
   // The burst of a shape change: how far above the player, and how long it stays.
   static constexpr float kBurstRise = 1.0f;
   static constexpr float kBurstLife = 2.0f;
+  // Bursts made at the load: a gate's and the wall's after it may be in the air together.
+  static constexpr int kBurstsReady = 2;
   // Where the number sits while a shape is shown: on the shape.
   static constexpr float kNumberOnShapeY = 0.1f;
   // The pass at a wall: this time scale for this long (scaled), then normal speed for a while

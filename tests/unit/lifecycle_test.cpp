@@ -417,4 +417,54 @@ TEST_F(LifecycleTest, QuitAndPauseReachActiveCreatedComponents) {
   EXPECT_EQ(awake.quits, 2) << "a destroyed listener leaves the list and the rest still hear";
 }
 
+// ---- pools ------------------------------------------------------------------------------
+
+// An effect used again from its pool starts as a new one would: made ahead it runs nothing; taken,
+// it is created and activated at once and set up before the next frame; put back, it is only
+// deactivated; taken again, it is set up again and steps after what was made before the take.
+TEST_F(LifecycleTest, APooledEffectStartsAnewEachTimeItIsTaken) {
+  const FunctionBlueprint effect([this](Scene& s, Node* parent) -> Object& {
+    Object& o = s.createObject("fx", parent);
+    o.addComponent<Recorder>(log, "fx");
+    return o;
+  });
+  scene.createObject("older").addComponent<Recorder>(log, "older");
+  runFrames(loop, 1);
+  scene.fillPool(effect, 1);
+  runFrames(loop, 1);
+  EXPECT_EQ(entriesOf(log, "fx"), Log{}) << "made ahead, it runs no hook";
+
+  log.clear();
+  Object& taken = scene.takeFromPool(effect, Vec3(1.0f, 2.0f, 3.0f), kIdentity);
+  EXPECT_EQ(log, (Log{"fx:create", "fx:activate"}));
+  EXPECT_EQ(taken.node().position(), Vec3(1.0f, 2.0f, 3.0f));
+  loop.runFrame(kFrame);
+  EXPECT_EQ(log, (Log{"fx:create", "fx:activate", "fx:setup", "older:step", "fx:step",
+                      "older:late", "fx:late"}));
+
+  log.clear();
+  scene.putBackLater(effect, taken, 0.0f);
+  loop.runFrame(kFrame);
+  EXPECT_EQ(entriesOf(log, "fx"), (Log{"fx:step", "fx:late", "fx:deactivate"}))
+      << "put back at the end of the frame, not destroyed";
+  EXPECT_FALSE(taken.activeSelf());
+
+  scene.createObject("newer").addComponent<Recorder>(log, "newer");
+  runFrames(loop, 1);
+  log.clear();
+  Object& again = scene.takeFromPool(effect, Vec3(0.0f), kIdentity);
+  EXPECT_EQ(&again, &taken) << "the same instance";
+  EXPECT_EQ(log, (Log{"fx:activate"})) << "created only once";
+  loop.runFrame(kFrame);
+  EXPECT_EQ(log, (Log{"fx:activate", "fx:setup", "older:step", "newer:step", "fx:step",
+                      "older:late", "newer:late", "fx:late"}))
+      << "set up again, and after the newer object";
+
+  // A second take while the first is out makes a new instance.
+  log.clear();
+  Object& second = scene.takeFromPool(effect, Vec3(0.0f), kIdentity);
+  EXPECT_NE(&second, &taken);
+  EXPECT_EQ(log, (Log{"fx:create", "fx:activate"}));
+}
+
 }  // namespace

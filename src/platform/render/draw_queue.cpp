@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <numeric>
 
@@ -134,8 +135,11 @@ void DrawQueue::build(const Camera& camera, glm::ivec2 viewport) {
   std::sort(opaque_.begin(), opaque_.end(), [](const DrawBatch& a, const DrawBatch& b) {
     return a.mesh->id() != b.mesh->id() ? a.mesh->id() < b.mesh->id() : a.material < b.material;
   });
-  std::stable_sort(blended_.begin(), blended_.end(),
-                   [](const DrawBatch& a, const DrawBatch& b) { return a.depth > b.depth; });
+  // Farthest first, batches at one depth as gathered: a stable insertion, which (unlike
+  // std::stable_sort) needs no buffer, over the few blended batches a frame has.
+  const auto farther = [](const DrawBatch& a, const DrawBatch& b) { return a.depth > b.depth; };
+  for (auto it = blended_.begin(); it != blended_.end(); ++it)
+    std::rotate(std::upper_bound(blended_.begin(), it, *it, farther), it, std::next(it));
 
   gatherLights(camera);
   placeShadows();

@@ -169,6 +169,17 @@ Object& Scene::takeFromPool(const Blueprint& blueprint, const Vec3& position, co
   return instantiate(blueprint, position, rotation);
 }
 
+void Scene::fillPool(const Blueprint& blueprint, int count) {
+  std::vector<ObjectRef>& pool = poolOf(blueprint);
+  while (static_cast<int>(pool.size()) < count) {
+    beginBuild();
+    Object& made = blueprint.build(*this, nullptr);
+    made.setActive(false);
+    endBuild();
+    pool.push_back(made.ref());
+  }
+}
+
 void Scene::putBackLater(const Blueprint& blueprint, Object& taken, float delay) {
   pendingDestroys_.push_back(
       {taken.ref(), loop_.time().time + static_cast<double>(delay), &blueprint});

@@ -66,6 +66,9 @@ class Scene {
   // removed it, and it waits in the pool for the next take.
   Object& takeFromPool(const Blueprint& blueprint, const Vec3& position, const Quat& rotation);
   void putBackLater(const Blueprint& blueprint, Object& taken, float delay);
+  // Made ahead (at a load), so that the first `count` takes make nothing: instances built
+  // inactive, which run no hook until taken.
+  void fillPool(const Blueprint& blueprint, int count);
   void runEndOfFrame();
 
   // Active objects with this tag, in hierarchy order.
