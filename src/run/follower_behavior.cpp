@@ -99,10 +99,7 @@ platform::Routine FollowerBehavior::Shake() {
   co_await platform::seconds(platform::rng().range(0.0f, shakeInterval));
   while (true) {
     // Drawn in the order x, y, z.
-    const float x = platform::rng().range(-shakeRange, shakeRange);
-    const float y = platform::rng().range(-shakeRange, shakeRange);
-    const float z = platform::rng().range(-shakeRange, shakeRange);
-    node().setLocalEulerAngles(Vec3(x, y, z));
+    node().setLocalEulerAngles(platform::rng().range(Vec3(-shakeRange), Vec3(shakeRange)));
     co_await platform::seconds(shakeInterval);
   }
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <bit>
 #include <climits>
 #include <cstdint>
 #include <vector>
@@ -84,6 +85,31 @@ TEST(Random, FloatRangeReachesBothEndsExactly) {
     Random bottom(kSeedFirstDrawIsZero);
     EXPECT_EQ(bottom.range(a, b), a);
   }
+}
+
+TEST(Random, VectorRangeDrawsEachAxisInTurnAsSingleDraws) {
+  // A jitter drawn as one vector must leave a seeded run exactly as three draws x, y, z did,
+  // and the stream after it too; ends may come in either order on each axis.
+  const Vec3 low(-12.0f, 0.1f, 5.0f), high(12.0f, 0.7f, 2.0f);
+  for (const std::uint64_t seed :
+       {std::uint64_t{1}, std::uint64_t{7}, kSeedFirstDrawIsOne, kSeedFirstDrawIsZero}) {
+    SCOPED_TRACE(seed);
+    Random single(seed), vector(seed);
+    for (int i = 0; i < 1000; ++i) {
+      const float x = single.range(low.x, high.x);
+      const float y = single.range(low.y, high.y);
+      const float z = single.range(low.z, high.z);
+      const Vec3 v = vector.range(low, high);
+      ASSERT_EQ(std::bit_cast<std::uint32_t>(v.x), std::bit_cast<std::uint32_t>(x));
+      ASSERT_EQ(std::bit_cast<std::uint32_t>(v.y), std::bit_cast<std::uint32_t>(y));
+      ASSERT_EQ(std::bit_cast<std::uint32_t>(v.z), std::bit_cast<std::uint32_t>(z));
+    }
+    EXPECT_EQ(single.range(0, 1000000), vector.range(0, 1000000));
+  }
+  Random top(kSeedFirstDrawIsOne);
+  EXPECT_EQ(top.range(low, high).x, high.x);
+  Random bottom(kSeedFirstDrawIsZero);
+  EXPECT_EQ(bottom.range(low, high).x, low.x);
 }
 
 TEST(Random, SameSeedSameSequence) {

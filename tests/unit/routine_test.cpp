@@ -89,6 +89,15 @@ struct Runner : Component {
       co_await seconds(interval);
     }
   }
+  // Starts many routines from inside the pass, then awaits a routine of its own.
+  Routine Spawner(int count) {
+    co_await nextFrame();
+    note("spawner");
+    for (int i = 0; i < count; ++i)
+      startRoutine("spawned", Jitter("s" + std::to_string(i), 2 * kFrame));
+    co_await Child(3);
+    note("spawner end");
+  }
   Routine StartsAnother() {
     co_await nextFrame();
     startRoutine("spawned", EveryFrame("spawned"));
@@ -347,6 +356,30 @@ TEST_F(RoutineTest, DueRoutinesResumeInTheOrderTheyStartedWhateverTheyWaitFor) {
                       "b@4", "c@4", "d@4", "waiter resumed@4", "f@4",  //
                       "b@5", "f@5",                       //
                       "a@6", "b@6", "c@6", "f@6"}));
+}
+
+TEST_F(RoutineTest, RoutinesStartedInsideThePassLeaveItsOrderAndTheirStarterAsTheyWere) {
+  // Hundreds started by one due routine grow the scheduler's lists in the middle of the pass:
+  // the routine due after it still resumes in that pass, the new ones wait their turn, and the
+  // starter's own nested routine is still its own (stopping it stops that too).
+  constexpr int kSpawned = 300;
+  runner.startRoutine("spawner", runner.Spawner(kSpawned));
+  runner.startRoutine("late", runner.Jitter("late", kFrame));
+  log.clear();
+  runFrames(loop, 1);
+  Log expected{"spawner@1"};
+  for (int i = 0; i < kSpawned; ++i) expected.push_back("s" + std::to_string(i) + "@1");
+  expected.push_back("child start@1");
+  expected.push_back("late@1");
+  EXPECT_EQ(log, expected);
+
+  log.clear();
+  runner.stopRoutine("spawner");
+  runFrames(loop, 3);  // its child would have ended in the third
+  expected = {"late@2", "late@3"};
+  for (int i = 0; i < kSpawned; ++i) expected.push_back("s" + std::to_string(i) + "@3");
+  expected.push_back("late@4");
+  EXPECT_EQ(log, expected) << "the child ended with its starter; the spawned go on in order";
 }
 
 TEST_F(RoutineTest, InactiveOwnerCannotStartARoutine) {

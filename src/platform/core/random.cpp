@@ -52,11 +52,25 @@ float Random::value() {
   return static_cast<float>(next() >> 8) / 16777215.0f;
 }
 
-float Random::range(float a, float b) {
-  const float t = value();
-  // a + (b - a) * 1 can round past b; the ends must come out exact and never beyond.
+namespace {
+
+// The point at `t` of [0, 1] between a and b. a + (b - a) * 1 can round past b; the ends must
+// come out exact and never beyond.
+float between(float a, float b, float t) {
   if (t >= 1.0f) return b;
   return std::clamp(a + (b - a) * t, std::min(a, b), std::max(a, b));
+}
+
+}  // namespace
+
+float Random::range(float a, float b) { return between(a, b, value()); }
+
+Vec3 Random::range(const Vec3& low, const Vec3& high) {
+  // One after the other: the order of the draws is the order of the axes.
+  const float x = between(low.x, high.x, value());
+  const float y = between(low.y, high.y, value());
+  const float z = between(low.z, high.z, value());
+  return {x, y, z};
 }
 
 Vec2 Random::insideUnitCircle() {

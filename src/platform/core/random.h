@@ -15,6 +15,9 @@ class Random {
   int range(int a, int b);
   // A float in [a, b], both ends included.
   float range(float a, float b);
+  // Each coordinate in [low, high] of its axis, both ends included: the same three draws as
+  // range(low.x, high.x), then y, then z, in one call.
+  Vec3 range(const Vec3& low, const Vec3& high);
   // A uniformly distributed point inside the unit circle.
   Vec2 insideUnitCircle();
   // A float in [0, 1].

@@ -21,6 +21,8 @@
 
 namespace platform {
 
+class RoutineScheduler;
+
 class RoutineHandle {
  public:
   RoutineHandle() = default;
@@ -40,6 +42,7 @@ class [[nodiscard]] Routine {
  public:
   struct promise_type {
     RoutineHandle self;
+    RoutineScheduler* scheduler = nullptr;  // that runs it: its waits are told there
     Routine get_return_object() {
       return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
     }

@@ -71,6 +71,7 @@ RoutineHandle RoutineScheduler::launch(SlotId owner, CallName name, Routine rout
   if (Entry* p = find(parent)) p->hasChildren = true;
   const RoutineHandle handle(index, e.generation);
   e.coroutine.promise().self = handle;
+  e.coroutine.promise().scheduler = this;
   e.position = static_cast<std::uint32_t>(order_.size());
   order_.push_back(index);
   wakeAt_.push_back(kNotInFramePass);
@@ -86,9 +87,11 @@ void RoutineScheduler::resume(std::uint32_t index) {
   entries_[index].running = true;
   entries_[index].wait = Wait::None;
   setWake(entries_[index], kNotInFramePass);
-  running_.push_back(self);
+  // The routine it may have been started from, or whose wait it ended, runs on once it returns.
+  const RoutineHandle outer = current_;
+  current_ = self;
   coroutine.resume();  // may start or stop routines: entries_ can grow
-  running_.pop_back();
+  current_ = outer;
   Entry& e = entries_[index];
   e.running = false;
   if (coroutine.done())
@@ -171,7 +174,7 @@ bool RoutineScheduler::isNamedRunning(const Component& owner, std::string_view n
 }
 
 RoutineHandle RoutineScheduler::current() const {
-  return running_.empty() ? RoutineHandle{} : running_.back();
+  return current_;
 }
 
 void RoutineScheduler::waitFrame(RoutineHandle self) {
@@ -227,8 +230,13 @@ void RoutineScheduler::resumePass(bool fixedStepPass) {
   const std::size_t count = order_.size();
   for (std::size_t k = 0; k < count; ++k) {
     // Only the fixed step's pass looks at every routine; the frame's passes over those whose
-    // wait has not come at a glance (by the same test as below).
-    if (!fixedStepPass && !hasCome(time_, wakeAt_[k])) continue;
+    // wait has not come at a glance, by hasCome's test, in a loop that only reads.
+    if (!fixedStepPass) {
+      const double now = time_.time + kDueMargin;
+      const double* wake = wakeAt_.data();
+      while (k < count && !(now >= wake[k])) ++k;
+      if (k == count) break;
+    }
     const std::uint32_t index = order_[k];
     Entry& e = entries_[index];
     if (!e.live || e.running) continue;
@@ -250,7 +258,7 @@ void RoutineScheduler::resumePass(bool fixedStepPass) {
       }
     }
     if (!due) continue;
-    if (!componentSlots().get(e.owner)) {  // owner gone without telling us
+    if (!components_.get(e.owner)) {  // owner gone without telling us
       requestStop(index);
       continue;
     }
@@ -280,17 +288,17 @@ void RoutineScheduler::compactOrder() {
 // Awaitables.
 
 void NextFrame::await_suspend(Routine::Handle h) const {
-  FrameLoop::current().routines().waitFrame(h.promise().self);
+  h.promise().scheduler->waitFrame(h.promise().self);
 }
 void WaitSeconds::await_suspend(Routine::Handle h) const {
-  FrameLoop::current().routines().waitSeconds(h.promise().self, seconds);
+  h.promise().scheduler->waitSeconds(h.promise().self, seconds);
 }
 void NextFixedStep::await_suspend(Routine::Handle h) const {
-  FrameLoop::current().routines().waitFixedStep(h.promise().self);
+  h.promise().scheduler->waitFixedStep(h.promise().self);
 }
 bool RoutineEnd::await_ready() const { return !FrameLoop::current().routines().isRunning(target); }
 void RoutineEnd::await_suspend(Routine::Handle h) const {
-  FrameLoop::current().routines().waitRoutine(h.promise().self, target);
+  h.promise().scheduler->waitRoutine(h.promise().self, target);
 }
 
 bool Routine::await_ready() {
@@ -298,7 +306,7 @@ bool Routine::await_ready() {
   return !FrameLoop::current().routines().isRunning(started_);
 }
 void Routine::await_suspend(Handle waiting) {
-  FrameLoop::current().routines().waitRoutine(waiting.promise().self, started_);
+  waiting.promise().scheduler->waitRoutine(waiting.promise().self, started_);
 }
 
 }  // namespace platform

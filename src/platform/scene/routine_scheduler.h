@@ -75,6 +75,7 @@ class RoutineScheduler {
   void setWake(const Entry& e, double moment) { wakeAt_[e.position] = moment; }
 
   const Time& time_;
+  const SlotTable<Component>& components_ = componentSlots();
   std::vector<Entry> entries_;
   std::vector<std::uint32_t> free_;
   std::vector<std::uint32_t> retired_;  // finished, still named in order_
@@ -82,7 +83,7 @@ class RoutineScheduler {
   // Beside order_: the time from which each may be due in the frame pass (-inf: look at it,
   // +inf: it waits for something else), so the pass passes over the others at a glance.
   std::vector<double> wakeAt_;
-  std::vector<RoutineHandle> running_;
+  RoutineHandle current_;  // the routine running now, if any
   std::size_t live_ = 0;
   int passDepth_ = 0;
   std::uint64_t fixedSteps_ = 0;
