@@ -285,4 +285,146 @@ TEST(VolumeGroup, ALoneMemberMeetsExactlyWhatItsPlaceAndSizeReach) {
   }
 }
 
+// A crowd at rest beside its gates, its balls turning as the game's do, until one thing about a
+// ball changes: the group has looked at nothing for many steps by then, and must see the change
+// at once. A ball on the crowd's layer sits between a trigger gate ahead (z 1.2) and a solid wall
+// behind (z -1.2); a second ball, a trigger, shares its slot's place a little aside.
+struct Resting {
+  Object* slot;
+  Object* ball;
+  SphereVolume* sphere;
+};
+
+struct QuietChange {
+  const char* name;
+  void (*setUp)(Resting&);  // before the first step
+  void (*change)(Resting&);
+  const char* heard;  // the notice the change brings
+};
+
+Log restingCrowd(bool grouped, const QuietChange& c) {
+  Log log;
+  FrameLoop loop;
+  physics().install(loop);
+  physics().setLayerMatrix(gatesOnly());
+  Scene& scene = loop.scene();
+  const auto listening = [&](const std::string& name) -> Object& {
+    Object& o = scene.createObject(name);
+    o.addComponent<Listener>(log, name);
+    return o;
+  };
+  const auto wall = [&](const std::string& name, float z, bool trigger) {
+    Object& o = listening(name);
+    o.setLayer(kGates);
+    o.node().setPosition({0, 0, z});
+    auto& v = o.addComponent<BoxVolume>();
+    v.size = {3, 2, 0.1f};
+    v.isTrigger = trigger;
+  };
+  wall("gate", 1.2f, true);
+  wall("wall", -1.2f, false);
+  Object& carrier = scene.createObject("carrier");
+  carrier.node().setPosition({0, 0, 0.5f});
+  Object& container = scene.createObject("container");
+  container.node().setParent(&carrier.node(), false);
+  container.node().setLocalPosition({0, 0, -0.5f});
+  if (grouped) container.addComponent<VolumeGroup>();
+  const auto seated = [&](const std::string& name, const Vec3& at, int layer, bool trigger) {
+    Object& slot = scene.createObject("slot " + name);
+    slot.node().setParent(&container.node(), false);
+    slot.node().setLocalPosition(at);
+    Object& ball = listening(name);
+    ball.setLayer(layer);
+    ball.node().setParent(&slot.node(), false);
+    auto& v = ball.addComponent<SphereVolume>();
+    v.radius = 0.3f;
+    v.isTrigger = trigger;
+    return Resting{&slot, &ball, &v};
+  };
+  Resting ball = seated("ball", Vec3(0.0f), kCrowd, false);
+  Resting other = seated("other", {0.4f, 0, 0}, kCrowdTriggers, true);
+  c.setUp(ball);
+  for (int f = 0; f < 60; ++f) {
+    if (f == 30) c.change(ball);
+    // Within the game's jitter of 12 degrees on each axis.
+    for (Object* b : {ball.ball, other.ball})
+      b->node().setLocalEulerAngles(
+          12.0f * Vec3(std::sin(1.0f * f), std::cos(1.3f * f), std::sin(0.7f * f)));
+    carrier.node().setPosition({0.001f * f, 0, 0.5f});
+    log.push_back("frame " + std::to_string(f));
+    loop.runFrame(kFrame);
+  }
+  physics().setLayerMatrix(LayerMatrix());
+  return log;
+}
+
+TEST(VolumeGroup, AChangeToAMemberOfAQuietGroupIsSeenAtOnce) {
+  const auto reaching = [](Resting& r) { r.sphere->radius = 1.3f; };
+  const auto nothing = [](Resting&) {};
+  const QuietChange changes[] = {
+      {"its radius grows", nothing, reaching, "gate enter ball"},
+      {"its centre moves", nothing,
+       [](Resting& r) {
+         r.sphere->center = {0, 0, 1.0f};
+       },
+       "gate enter ball"},
+      {"it is enabled",
+       [](Resting& r) {
+         r.sphere->radius = 1.3f;
+         r.sphere->enabled = false;
+       },
+       [](Resting& r) { r.sphere->enabled = true; }, "gate enter ball"},
+      {"it is disabled", reaching, [](Resting& r) { r.sphere->enabled = false; }, "gate exit ball"},
+      {"it becomes a trigger", reaching, [](Resting& r) { r.sphere->isTrigger = true; },
+       "wall enter ball"},
+      {"its layer meets nothing", reaching, [](Resting& r) { r.ball->setLayer(3); },
+       "gate exit ball"},
+      {"it is deactivated", reaching, [](Resting& r) { r.ball->setActive(false); },
+       "gate exit ball"},
+      {"its slot is deactivated", reaching, [](Resting& r) { r.slot->setActive(false); },
+       "gate exit ball"},
+      {"it moves in its slot", nothing,
+       [](Resting& r) {
+         r.ball->node().setLocalPosition({0, 0, 0.9f});
+       },
+       "gate enter ball"},
+      {"it grows", nothing, [](Resting& r) { r.ball->node().setLocalScale(Vec3(4.0f)); },
+       "gate enter ball"},
+      {"its slot moves", nothing,
+       [](Resting& r) {
+         r.slot->node().setLocalPosition({0, 0, 0.9f});
+       },
+       "gate enter ball"},
+      {"its slot turns",
+       [](Resting& r) {
+         r.ball->node().setLocalPosition({1.0f, 0, 0});
+       },
+       [](Resting& r) {
+         r.slot->node().setLocalEulerAngles({0, -90, 0});
+       },
+       "gate enter ball"},
+      {"its slot grows", nothing, [](Resting& r) { r.slot->node().setLocalScale(Vec3(4.0f)); },
+       "gate enter ball"},
+      {"the crowd's triggers come to meet each other",
+       [](Resting& r) {
+         r.ball->setLayer(kCrowdTriggers);
+         r.sphere->isTrigger = true;
+       },
+       [](Resting&) {
+         LayerMatrix m = gatesOnly();
+         m.setMeets(kCrowdTriggers, kCrowdTriggers, true);
+         physics().setLayerMatrix(m);
+       },
+       "ball enter other"},
+  };
+  for (const QuietChange& c : changes) {
+    SCOPED_TRACE(c.name);
+    const Log alone = restingCrowd(false, c);
+    EXPECT_EQ(restingCrowd(true, c), alone);
+    const auto changed = std::find(alone.begin(), alone.end(), "frame 30");
+    EXPECT_EQ(std::find(alone.begin(), changed, c.heard), changed) << "not before the change";
+    EXPECT_NE(std::find(changed, alone.end(), c.heard), alone.end()) << "heard after it";
+  }
+}
+
 }  // namespace

@@ -8,7 +8,6 @@
 #include "platform/scene/frame_loop.h"
 #include "platform/scene/node.h"
 #include "platform/scene/object.h"
-#include "platform/scene/scene.h"
 
 namespace platform {
 namespace {
@@ -26,6 +25,12 @@ std::uint8_t bucketOf(int layer, bool trigger) {
 int layerOf(std::uint8_t bucket) { return bucket / 2; }
 bool holdsTriggers(std::uint8_t bucket) { return bucket % 2 == 1; }
 
+std::uint32_t bitsOf(float f) {
+  std::uint32_t bits;
+  std::memcpy(&bits, &f, sizeof bits);
+  return bits;
+}
+
 }  // namespace
 
 PhysicsWorld& physics() {
@@ -42,6 +47,7 @@ void PhysicsWorld::setLayerMatrix(const LayerMatrix& matrix) {
   selfMeeting_ = 0;
   for (int layer = 0; layer < LayerMatrix::kLayers; ++layer)
     if (matrix_.meets(layer, layer)) selfMeeting_ |= 1u << layer;
+  for (Group& g : groups_) g.settled = false;  // which members stand alone may change
 }
 
 std::uint64_t PhysicsWorld::keyOf(std::uint32_t a, std::uint32_t b) {
@@ -174,15 +180,16 @@ void PhysicsWorld::step() {
 }
 
 void PhysicsWorld::findGroups() {
-  // A sphere belongs to the nearest group above it; only objects made, destroyed, moved or
-  // given components change that.
-  if (groupsFound_ && groupsShape_ == Scene::shapeVersion()) return;
+  // A sphere belongs to the nearest group above it; only volumes and groups that come and go
+  // (which clear groupsFound_) and nodes put under other parents change that.
+  if (groupsFound_ && groupsHierarchy_ == Node::hierarchyVersion()) return;
   groupsFound_ = true;
-  groupsShape_ = Scene::shapeVersion();
+  groupsHierarchy_ = Node::hierarchyVersion();
   for (Group& g : groups_) {
     g.members.clear();
     g.links.clear();
     g.changed = true;
+    g.settled = false;
   }
   alone_.clear();
   const bool any = std::any_of(groups_.begin(), groups_.end(), [](const Group& g) { return g.root; });
@@ -212,9 +219,12 @@ void PhysicsWorld::findGroups() {
     m.volume = static_cast<const SphereVolume*>(slot.volume);
     m.object = slot.object;
     m.node = &slot.object->node();
+    m.node->watch(false);  // its own turn does not move its bound
     m.firstLink = static_cast<std::uint32_t>(g.links.size());
-    for (const Node* n = slot.object->node().parent(); &n->object() != g.root; n = n->parent())
+    for (const Node* n = slot.object->node().parent(); &n->object() != g.root; n = n->parent()) {
+      n->watch(true);
       g.links.push_back({n, 0});
+    }
     m.endLink = static_cast<std::uint32_t>(g.links.size());
     g.members.push_back(m);
   }
@@ -295,14 +305,46 @@ bool PhysicsWorld::standsAlone(const SphereVolume& v, const Object& o) const {
   return v.isTrigger && ((selfMeeting_ >> o.layer()) & 1u);
 }
 
+bool PhysicsWorld::settingsAsSeen(const Group& g) {
+  // By their bits, as the full look compares them.
+  for (const Member& m : g.members) {
+    const SphereVolume& v = *m.volume;
+    if (v.enabled != m.seenEnabled || v.isTrigger != m.seenTrigger ||
+        ((bitsOf(v.center.x) ^ bitsOf(m.seenCenter.x)) |
+         (bitsOf(v.center.y) ^ bitsOf(m.seenCenter.y)) |
+         (bitsOf(v.center.z) ^ bitsOf(m.seenCenter.z)) |
+         (bitsOf(v.radius) ^ bitsOf(m.seenRadius))) != 0)
+      return false;
+  }
+  return true;
+}
+
 void PhysicsWorld::gather(Group& g) {
-  // A member that stays as it was costs this look and nothing else.
+  // Nothing watched changed and no volume's settings: every member is in or out of the bound,
+  // and in its bucket, as the latest full look found it.
+  if (g.settled && g.watched == Node::watchedVersion() && settingsAsSeen(g)) {
+    if (g.anyAlone)
+      for (const Member& m : g.members)
+        if (m.alone) placeAlone(m.slot, m.aloneBucket);
+    g.in = g.inBefore;
+    return;
+  }
+  // The full look: a member that stays as it was costs this look and nothing else.
+  g.anyAlone = false;
   for (Member& m : g.members) {
     const SphereVolume& v = *m.volume;
     const Object& o = *m.object;
+    m.seenCenter = v.center;
+    m.seenRadius = v.radius;
+    m.seenEnabled = v.enabled;
+    m.seenTrigger = v.isTrigger;
+    m.alone = false;
     if (!v.enabled || !o.activeInHierarchy() || o.isBeingDestroyed()) continue;
     const std::uint8_t bucket = bucketOf(o.layer(), v.isTrigger);
     if (standsAlone(v, o)) {
+      m.alone = true;
+      m.aloneBucket = bucket;
+      g.anyAlone = true;
       placeAlone(m.slot, bucket);
       continue;
     }
@@ -322,6 +364,8 @@ void PhysicsWorld::gather(Group& g) {
     }
     ++g.in;
   }
+  g.settled = true;
+  g.watched = Node::watchedVersion();
 }
 
 void PhysicsWorld::carryUp(Group& g, Member& m) const {

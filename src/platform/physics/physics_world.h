@@ -116,6 +116,13 @@ class PhysicsWorld {
     float radius = 0.0f;
     bool wasIn = false;  // in the bound as last gathered, in this bucket
     std::uint8_t bucket = kNoBucket;
+    // Its volume's settings as the group's latest full look found them, and whether it stood
+    // alone then (in aloneBucket).
+    Vec3 seenCenter{0.0f};
+    float seenRadius = 0.0f;
+    bool seenEnabled = false, seenTrigger = false;
+    bool alone = false;
+    std::uint8_t aloneBucket = kNoBucket;
   };
   struct Link {
     const Node* node;
@@ -127,6 +134,12 @@ class PhysicsWorld {
     std::vector<Link> links;
     bool changed = true;  // a member moved under it, came or went: its bounds are gathered again
     std::size_t in = 0, inBefore = 0;  // members in the bound this step and the one before
+    // Its members' nodes, the nodes between them and its object, and their objects are watched
+    // (Node::watch): while the watched version is the one of its latest full look, and its
+    // volumes' settings are as that look saw them, every member is where it was.
+    bool settled = false;
+    std::uint64_t watched = 0;
+    bool anyAlone = false;
   };
   // A group's members in one bucket: where their centres lie under the group's object (a box)
   // and their largest radius there, and the world span that bounds them this step.
@@ -185,6 +198,7 @@ class PhysicsWorld {
   void place();
   void placeAlone(std::uint32_t s, std::uint8_t bucket);
   void gather(Group& group);
+  static bool settingsAsSeen(const Group& group);
   bool standsAlone(const SphereVolume& volume, const Object& object) const;
   void carryUp(Group& group, Member& member) const;
   GroupBound& boundOf(std::uint32_t group, std::uint8_t bucket);
@@ -228,7 +242,7 @@ class PhysicsWorld {
   std::vector<GroupBound> bounds_;  // kept from step to step, one per group and bucket met
   bool groupsFound_ = false;        // every volume's group is known
   std::vector<std::uint32_t> alone_;  // the slots of volumes in no group, in slot order
-  std::uint64_t groupsShape_ = 0;   // the scene's shape they were found in
+  std::uint64_t groupsHierarchy_ = 0;  // the hierarchy version they were found in
 
   std::vector<Pair> pairs_;
   PairIndex pairIndex_;

@@ -56,10 +56,16 @@ const glm::mat3& Node::localTurn() const {
   return localTurn_;
 }
 
+void Node::watch(bool turns) const {
+  if (turns)
+    watch_ = Watch::Turns;
+  else if (watch_ == Watch::None)
+    watch_ = Watch::Shift;
+}
+
 void Node::setLocalPosition(const Vec3& p) {
   localPosition_ = p;
-  ++localVersion_;
-  ++shiftVersion_;
+  shifted();
   markDirty();
 }
 void Node::takeTurn() const {
@@ -71,7 +77,7 @@ void Node::setLocalEulerAngles(const Vec3& degrees) {
   pendingDegrees_ = degrees;
   turnPending_ = true;
   turnDirty_ = true;
-  ++localVersion_;
+  turned();
   markDirty();
 }
 
@@ -79,14 +85,13 @@ void Node::setLocalRotation(const Quat& q) {
   localRotation_ = glm::normalize(q);
   turnPending_ = false;
   turnDirty_ = true;
-  ++localVersion_;
+  turned();
   markDirty();
 }
 void Node::setLocalScale(const Vec3& s) {
   localScale_ = s;
   turnDirty_ = true;
-  ++localVersion_;
-  ++shiftVersion_;
+  shifted();
   markDirty();
 }
 
@@ -193,8 +198,8 @@ void Node::setParent(Node* newParent, bool keepWorldPose) {
   oldSiblings.erase(std::remove(oldSiblings.begin(), oldSiblings.end(), this), oldSiblings.end());
   parent_ = newParent;
   (parent_ ? parent_->children_ : object_.scene().rootNodes()).push_back(this);
-  ++localVersion_;
-  ++shiftVersion_;
+  ++hierarchyChanges_;
+  shifted();
   dirty_ = false;  // force the whole subtree to be re-marked
   markDirty();
 

@@ -52,6 +52,16 @@ class Node {
   std::uint32_t localVersion() const { return localVersion_; }
   std::uint32_t shiftVersion() const { return shiftVersion_; }
 
+  // A watched node is one whose local pose someone keeps without asking again each frame (a
+  // volume group keeps its members' and the nodes between them and the group). Whatever of a
+  // watched node is watched moves watchedVersion(), so the keeper sees at one glance that none of
+  // them changed: its shift version, with `turns` any local change, and its object's activity
+  // and layer. A watch only ever widens.
+  void watch(bool turns) const;
+  static std::uint64_t watchedVersion() { return watchedChanges_; }
+  // Moves whenever a node is put under another parent, or made under one.
+  static std::uint64_t hierarchyVersion() { return hierarchyChanges_; }
+
   Vec3 forward() const;  // +z of the node in world space
   Vec3 right() const;    // +x
   Vec3 up() const;       // +y
@@ -76,6 +86,22 @@ class Node {
 
  private:
   friend class Scene;
+  friend class Object;
+  enum class Watch : std::uint8_t { None, Shift, Turns };
+  // The local pose moved (and the shift version with it), or only turned.
+  void shifted() {
+    ++localVersion_;
+    ++shiftVersion_;
+    if (watch_ != Watch::None) ++watchedChanges_;
+  }
+  void turned() {
+    ++localVersion_;
+    if (watch_ == Watch::Turns) ++watchedChanges_;
+  }
+  // Its object's activity or layer changed.
+  void objectChanged() const {
+    if (watch_ != Watch::None) ++watchedChanges_;
+  }
   void markDirty();
   void refresh() const;
   void refreshTurn() const;
@@ -93,6 +119,9 @@ class Node {
   Vec3 localScale_{1.0f};
   std::uint32_t localVersion_ = 0;
   std::uint32_t shiftVersion_ = 0;
+  mutable Watch watch_ = Watch::None;
+  static inline std::uint64_t watchedChanges_ = 0;
+  static inline std::uint64_t hierarchyChanges_ = 0;
 
   // The local rotation's columns scaled, made again only when the rotation or scale changes:
   // a node moved along by its parent reuses it.

@@ -34,7 +34,10 @@ Object::~Object() {
   objectSlots().remove(slot_);
 }
 
-void Object::setLayer(int layer) { layer_ = layer < 0 ? 0 : (layer > 31 ? 31 : layer); }
+void Object::setLayer(int layer) {
+  layer_ = layer < 0 ? 0 : (layer > 31 ? 31 : layer);
+  node_.objectChanged();
+}
 
 void Object::setActive(bool active) {
   if (activeSelf_ == active) return;
@@ -52,6 +55,7 @@ void Object::refreshActiveInHierarchy(std::vector<Object*>& changed) {
   const bool now = activeSelf_ && (!parent || parent->object().activeInHierarchy_);
   if (now != activeInHierarchy_) {
     activeInHierarchy_ = now;
+    node_.objectChanged();
     changed.push_back(this);
   }
   for (Node* child : node_.children()) child->object().refreshActiveInHierarchy(changed);

@@ -26,6 +26,7 @@ Object& Scene::createObject(std::string name, Node* parent) {
   Node& node = object.node();
   node.parent_ = parent;
   (parent ? parent->children_ : roots_).push_back(&node);
+  ++Node::hierarchyChanges_;
   shapeChanged();
   std::vector<Object*> changed;
   object.refreshActiveInHierarchy(changed);
