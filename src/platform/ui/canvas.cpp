@@ -38,20 +38,20 @@ void Canvas::onActivate() { ui().addCanvas(*this); }
 void Canvas::onDeactivate() { ui().removeCanvas(*this); }
 
 std::optional<Canvas::Placement> Canvas::place(Vec2 screen) const {
-  CameraView view;
-  return place(screen, [&view](const Camera& c) -> const CameraView& { return view = c.view(); });
+  if (mode == CanvasMode::Screen) return place(screen, nullptr);
+  const Camera* shownBy = projector(Camera::main());
+  const CameraView view = shownBy ? shownBy->view() : CameraView{};
+  return place(screen, shownBy ? &view : nullptr);
 }
 
-std::optional<Canvas::Placement> Canvas::place(
-    Vec2 screen, const std::function<const CameraView&(const Camera&)>& viewOf) const {
+std::optional<Canvas::Placement> Canvas::place(Vec2 screen, const CameraView* view) const {
   if (mode == CanvasMode::Screen) {
     const float scale = scaleMode == CanvasScaleMode::Fit
                             ? canvasFitScaleFor(screen, referenceResolution)
                             : canvasScaleFor(screen, referenceResolution, matchWidthOrHeight);
     return Placement{{{0.0f, 0.0f}, screen / scale}, {0.0f, 0.0f}, scale};
   }
-  const Camera* projector = camera ? camera.get() : Camera::main();
-  if (!projector) {
+  if (!view) {
     if (!warnedNoCamera_)
       log::error("world canvas " + object().scene().pathOf(object()) + " has no camera to show it");
     warnedNoCamera_ = true;
@@ -61,9 +61,8 @@ std::optional<Canvas::Placement> Canvas::place(
   // canvas, standing at the object's position.
   const Vec3 at = node().position();
   const float height = worldSize.y * node().worldScale().y;
-  const CameraView& view = viewOf(*projector);
-  const Vec3 centre = view.toScreen(at);
-  const Vec3 top = view.toScreen(at + Vec3(0.0f, height, 0.0f));
+  const Vec3 centre = view->toScreen(at);
+  const Vec3 top = view->toScreen(at + Vec3(0.0f, height, 0.0f));
   if (centre.z <= 0.0f || top.z <= 0.0f || worldSize.y <= 0.0f) return std::nullopt;
   const float pixelsPerUnit = glm::length(Vec2(top) - Vec2(centre)) / worldSize.y;
   if (!(pixelsPerUnit > 0.0f)) return std::nullopt;

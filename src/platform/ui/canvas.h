@@ -13,7 +13,6 @@
 //
 // World canvases draw beneath screen canvases; within each kind a lower `sortOrder` draws
 // first, then the earlier made.
-#include <functional>
 #include <optional>
 
 #include "platform/content/schema.h"
@@ -65,10 +64,14 @@ class Canvas : public Component {
     float pixelsPerUnit = 1.0f;
   };
   std::optional<Placement> place(Vec2 screenPixels) const;
-  // The same, for a pass over many canvases: `viewOf` gives each camera's view, worked out once.
-  std::optional<Placement> place(Vec2 screenPixels,
-                                 const std::function<const CameraView&(const Camera&)>& viewOf)
-      const;
+  // The same, for a pass over many canvases: `view` is the view of projector()'s camera, worked
+  // out once for all its labels (null when there is none; a screen canvas needs none).
+  std::optional<Placement> place(Vec2 screenPixels, const CameraView* view) const;
+  // The camera a world canvas is seen through: its own, or else the main one (`mainCamera`,
+  // Camera::main() as a pass found it).
+  const Camera* projector(const Camera* mainCamera) const {
+    return camera ? camera.get() : mainCamera;
+  }
 
  private:
   mutable bool warnedNoCamera_ = false;

@@ -8,6 +8,7 @@
 #include <tuple>
 
 #include "platform/core/log.h"
+#include "platform/display/display.h"
 #include "platform/input/input.h"
 #include "platform/scene/frame_loop.h"
 #include "platform/scene/object.h"
@@ -47,9 +48,23 @@ void UiSystem::removeCanvas(Canvas& canvas) {
 
 namespace {
 
-template <std::size_t N>
-bool sameBits(const std::array<float, N>& a, const std::array<float, N>& b) {
-  return std::memcmp(a.data(), b.data(), sizeof(a)) == 0;
+// By memcpy: the web build's library has no std::bit_cast.
+template <class Bits, class T>
+Bits bitsAs(const T& value) {
+  static_assert(sizeof(Bits) == sizeof(T));
+  Bits bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  return bits;
+}
+std::uint32_t bitsOf(float f) { return bitsAs<std::uint32_t>(f); }
+std::uint64_t bitsOf(Vec2 v) { return bitsAs<std::uint64_t>(v); }
+
+// Without a branch: most of what a pass compares is as it was.
+template <class Bits, std::size_t N>
+bool sameBits(const std::array<Bits, N>& a, const std::array<Bits, N>& b) {
+  Bits differ = 0;
+  for (std::size_t k = 0; k < N; ++k) differ |= a[k] ^ b[k];
+  return differ == 0;
 }
 
 // A size change may move what the told components fit (a safe area's panel): so many more passes
@@ -74,7 +89,11 @@ void tellComponents(Object& object, Hook hook) {
 
 bool UiSystem::treesAreCurrent() const {
   if (!treesBuilt_ || canvasesChanged_ || treesVersion_ != Scene::shapeVersion()) return false;
-  // A canvas's sort order is a plain setting: it may have changed since.
+  // A canvas's sort order and mode are plain settings: they may have changed since.
+  const bool resorted = std::any_of(trees_.begin(), trees_.end(), [](const Tree& t) {
+    return t.canvas->sortOrder != t.sortOrder || t.canvas->mode != t.mode;
+  });
+  if (!resorted) return true;
   for (std::size_t i = 1; i < trees_.size(); ++i)
     if (drawsBefore(trees_[i].canvas, trees_[i - 1].canvas)) return false;
   return true;
@@ -84,16 +103,28 @@ void UiSystem::rebuildTrees() {
   trees_.clear();
   elements_.clear();
   widgets_.clear();
+  hitWidgets_.clear();
   std::sort(canvases_.begin(), canvases_.end(), drawsBefore);
   for (Canvas* canvas : canvases_) {
     Tree tree;
     tree.canvas = canvas;
+    tree.mode = canvas->mode;
+    tree.sortOrder = canvas->sortOrder;
     tree.firstElement = static_cast<std::uint32_t>(elements_.size());
+    tree.firstWidget = static_cast<std::uint32_t>(widgets_.size());
     addElement(canvas->node(), tree.firstElement);
     tree.elementCount = static_cast<std::uint32_t>(elements_.size()) - tree.firstElement;
+    tree.widgetCount = static_cast<std::uint32_t>(widgets_.size()) - tree.firstWidget;
+    tree.firstHitWidget = static_cast<std::uint32_t>(hitWidgets_.size());
+    for (std::uint32_t w = tree.firstWidget; w < tree.firstWidget + tree.widgetCount; ++w)
+      if (widgets_[w].control || widgets_[w].panel) hitWidgets_.push_back(w);
+    tree.hitWidgetCount = static_cast<std::uint32_t>(hitWidgets_.size()) - tree.firstHitWidget;
     trees_.push_back(tree);
   }
   frames_.resize(elements_.size());
+  views_.clear();
+  passView_ = nullptr;
+  hitAreasStale_ = true;
   treesVersion_ = Scene::shapeVersion();
   canvasesChanged_ = false;
   treesBuilt_ = true;
@@ -128,11 +159,72 @@ void UiSystem::addElement(Node& node, std::uint32_t parent) {
   }
 }
 
-const CameraView& UiSystem::viewOf(const Camera& camera) {
-  for (const auto& [seen, view] : views_)
-    if (seen == &camera) return view;
-  views_.emplace_back(&camera, camera.view());
-  return views_.back().second;
+const Camera* UiSystem::mainCamera() {
+  if (!mainCameraFound_) mainCamera_ = Camera::main();
+  mainCameraFound_ = true;
+  return mainCamera_;
+}
+
+const UiSystem::KeptView& UiSystem::viewOf(const Camera& camera) {
+  // Nothing moves a camera within a pass.
+  if (passView_ && passView_->camera == &camera) return *passView_;
+  const std::uint32_t pose = camera.node().poseVersion();
+  const std::array<std::uint32_t, 3> lens{bitsOf(camera.fieldOfView), bitsOf(camera.nearClip),
+                                          bitsOf(camera.farClip)};
+  const glm::ivec2 screen = screenSize();
+  auto kept = std::find_if(views_.begin(), views_.end(),
+                           [&camera](const KeptView& k) { return k.camera == &camera; });
+  if (kept == views_.end()) kept = views_.emplace(views_.end());
+  passView_ = &*kept;
+  if (kept->camera == &camera && kept->sequence == camera.sequence() &&
+      kept->poseVersion == pose && kept->lens == lens && kept->screen == screen)
+    return *kept;
+  *kept = {&camera, camera.sequence(), pose, lens, screen, ++viewStamps_, camera.view()};
+  return *kept;
+}
+
+const std::optional<Canvas::Placement>& UiSystem::placingOf(Tree& tree, Vec2 screen) {
+  const Canvas& canvas = *tree.canvas;
+  PlacingKey key{};
+  const CameraView* view = nullptr;
+  if (canvas.mode == CanvasMode::Screen) {
+    key = {0,
+           bitsOf(screen.x),
+           bitsOf(screen.y),
+           bitsOf(canvas.referenceResolution.x),
+           bitsOf(canvas.referenceResolution.y),
+           bitsOf(canvas.matchWidthOrHeight),
+           static_cast<std::uint32_t>(canvas.scaleMode)};
+  } else {
+    const Camera* shownBy = canvas.projector(mainCamera());
+    if (!shownBy) {
+      tree.placingKnown = false;
+      tree.placed = canvas.place(screen, nullptr);
+      return tree.placed;
+    }
+    const KeptView& kept = viewOf(*shownBy);
+    view = &kept.view;
+    key = {1,
+           static_cast<std::uint32_t>(kept.stamp),
+           static_cast<std::uint32_t>(kept.stamp >> 32),
+           canvas.node().poseVersion(),
+           bitsOf(canvas.worldSize.x),
+           bitsOf(canvas.worldSize.y),
+           0};
+  }
+  if (tree.placingKnown && sameBits(tree.placingKey, key)) return tree.placed;
+  tree.placed = canvas.place(screen, view);
+  tree.placingKey = key;
+  tree.placingKnown = true;
+  if (tree.placed) {
+    const float ppu = tree.placed->pixelsPerUnit;
+    // A world label changes size with its distance: its glyphs are made at quarter-octave steps
+    // and scaled the rest of the way, so the atlas is not refilled every frame.
+    tree.glyphPpu = canvas.mode == CanvasMode::Screen
+                        ? ppu
+                        : std::exp2(std::round(std::log2(ppu) * 4.0f) / 4.0f);
+  }
+  return tree.placed;
 }
 
 // What an element's frame is made from besides its parent's frame: its RectNode's settings and
@@ -142,31 +234,24 @@ UiSystem::ElementInputs UiSystem::inputsOf(const Element& e, bool root) {
   ElementInputs in{};
   if (e.rect) {
     const RectNode& r = *e.rect;
-    in = {r.anchorMin.x, r.anchorMin.y, r.anchorMax.x, r.anchorMax.y, r.pivot.x, r.pivot.y,
-          r.anchoredPosition.x, r.anchoredPosition.y, r.sizeDelta.x, r.sizeDelta.y,
-          r.coversCanvas ? 1.0f : 0.0f};
+    in = {bitsOf(r.anchorMin),        bitsOf(r.anchorMax), bitsOf(r.pivot),
+          bitsOf(r.anchoredPosition), bitsOf(r.sizeDelta), r.coversCanvas ? 1u : 0u};
   }
-  const Vec3 grow = root ? Vec3(1.0f) : e.node->localScale();
-  in[11] = grow.x;
-  in[12] = grow.y;
+  in[6] = bitsOf(root ? Vec2(1.0f) : Vec2(e.node->localScale()));
   return in;
 }
 
-void UiSystem::placeTree(Tree& tree, Vec2 screen) {
-  const auto placed = tree.canvas->place(screen, viewer_);
+bool UiSystem::placeTree(Tree& tree, Vec2 screen) {
+  const bool wasLaidOut = tree.laidOut;
+  const std::optional<Canvas::Placement>& placed = placingOf(tree, screen);
   if (!placed) {
     tree.laidOut = false;
-    return;
+    return wasLaidOut;
   }
   const float ppu = placed->pixelsPerUnit;
-  // A world label changes size with its distance: its glyphs are made at quarter-octave steps
-  // and scaled the rest of the way, so the atlas is not refilled every frame.
-  const float glyphPpu = tree.canvas->mode == CanvasMode::Screen
-                             ? ppu
-                             : std::exp2(std::round(std::log2(ppu) * 4.0f) / 4.0f);
-  const CanvasInputs canvasIn{placed->rect.min.x, placed->rect.min.y, placed->rect.max.x,
-                              placed->rect.max.y, placed->origin.x,   placed->origin.y,
-                              ppu,                glyphPpu};
+  const float glyphPpu = tree.glyphPpu;
+  const CanvasInputs canvasIn{bitsOf(placed->rect.min), bitsOf(placed->rect.max),
+                              bitsOf(placed->origin), bitsOf(Vec2(ppu, glyphPpu))};
   const bool canvasMoved = !tree.laidOut || !sameBits(canvasIn, tree.laidOutIn);
   // A canvas that moves (a world label under a moving camera) lays out everything and keeps no
   // inputs; once it stays, one pass keeps them and the next compares.
@@ -174,69 +259,119 @@ void UiSystem::placeTree(Tree& tree, Vec2 screen) {
   tree.laidOutIn = canvasIn;
   tree.laidOut = true;
   tree.inputsKept = !canvasMoved;
+  bool hitsMoved = !wasLaidOut;
   const std::uint32_t end = tree.firstElement + tree.elementCount;
-  for (std::uint32_t i = tree.firstElement; i < end; ++i) {
-    const Element& e = elements_[i];
-    const bool root = e.parent == i;
-    // A backdrop that covers the canvas is laid out as if it were the root's child.
-    const bool inCanvas = root || (e.rect && e.rect->coversCanvas);
-    Frame& frame = frames_[i];
-    bool moved = placeEverything;
-    if (!placeEverything || tree.inputsKept) {
-      const ElementInputs in = inputsOf(e, root);
-      moved = moved || (!inCanvas && frames_[e.parent].moved) || !sameBits(in, frame.inputs);
-      if (moved) frame.inputs = in;
+  // First which elements move: those whose inputs or parent's frame changed.
+  if (!placeEverything) {
+    bool anyMoved = false;
+    for (std::uint32_t i = tree.firstElement; i < end; ++i) {
+      const Element& e = elements_[i];
+      Frame& frame = frames_[i];
+      // A backdrop that covers the canvas is laid out as if it were the root's child.
+      const bool inCanvas = e.parent == i || (e.rect && e.rect->coversCanvas);
+      frame.moved = !sameBits(inputsOf(e, e.parent == i), frame.inputs) ||
+                    (!inCanvas && frames_[e.parent].moved);
+      anyMoved = anyMoved || frame.moved;
     }
-    frame.moved = moved;
-    if (moved) {
-      const Frame* parent = inCanvas ? nullptr : &frames_[e.parent];
-      const Rect& outerLocal = parent ? parent->local : placed->rect;
-      const Vec2 outerOrigin = parent ? parent->origin : placed->origin;
-      const Vec2 outerScale = parent ? parent->scale : Vec2(ppu);
-      const Rect local = e.rect && !root ? e.rect->layoutIn(outerLocal) : outerLocal;
-      const Vec2 pivot = e.rect ? e.rect->pivot : Vec2(0.5f);
-      const Vec2 pivotPoint = local.min + local.size() * pivot;
-      // The node's scale grows the element and its children about the pivot.
-      const Vec2 grow = root ? Vec2(1.0f) : Vec2(e.node->localScale());
-      const Vec2 childOrigin = outerOrigin + outerScale * (pivotPoint - grow * pivotPoint);
-      const Vec2 childScale = outerScale * grow;
-      frame.local = local;
-      frame.origin = childOrigin;
-      frame.scale = childScale;
-      const Vec2 a = childOrigin + childScale * local.min, b = childOrigin + childScale * local.max;
-      frame.pixels = {glm::min(a, b), glm::max(a, b)};
-      if (e.rect)
-        e.rect->setComputedRects(local,
-                                 {(frame.pixels.min - placed->origin) / ppu,
-                                  (frame.pixels.max - placed->origin) / ppu},
-                                 frame.pixels);
-    }
-    if (e.rect && e.rect->takeSizeChange()) resized_.push_back(e.rect);
-    for (std::uint32_t w = e.firstWidget; w < e.firstWidget + e.widgetCount; ++w) {
-      const WidgetEntry& entry = widgets_[w];
-      // Only this pass places a widget: one that kept its frame keeps last pass's placement.
-      if (moved)
-        entry.widget->place({frame.pixels, glyphPpu, glm::abs(frame.scale) / glyphPpu}, pass_);
-      else
-        entry.widget->keepPlacement(pass_);
-      if (entry.control) hitAreas_.push_back({entry.ref, frame.pixels, false});
-      if (entry.panel && entry.panel->blocksPresses)
-        hitAreas_.push_back({entry.ref, frame.pixels, true});
+    if (!anyMoved && !tree.anyUnsettled) {
+      keepPlacements(tree);
+      return hitsMoved;
     }
   }
+  // Then those are laid out again, parents before children.
+  bool anyUnsettled = false;
+  for (std::uint32_t i = tree.firstElement; i < end; ++i) {
+    const Element& e = elements_[i];
+    Frame& frame = frames_[i];
+    frame.moved = frame.moved || placeEverything;
+    if (!frame.moved) {
+      // It keeps its frame, its rects and its widgets' placements: the size it was told stays.
+      if (frame.sizeUnsettled && e.rect->takeSizeChange()) resized_.push_back(e.rect);
+      anyUnsettled = anyUnsettled || frame.sizeUnsettled;
+      continue;
+    }
+    const bool root = e.parent == i;
+    const bool inCanvas = root || (e.rect && e.rect->coversCanvas);
+    if (tree.inputsKept) frame.inputs = inputsOf(e, root);
+    const Frame* parent = inCanvas ? nullptr : &frames_[e.parent];
+    const Rect& outerLocal = parent ? parent->local : placed->rect;
+    const Vec2 outerOrigin = parent ? parent->origin : placed->origin;
+    const Vec2 outerScale = parent ? parent->scale : Vec2(ppu);
+    const Rect local = e.rect && !root ? e.rect->layoutIn(outerLocal) : outerLocal;
+    const Vec2 pivot = e.rect ? e.rect->pivot : Vec2(0.5f);
+    const Vec2 pivotPoint = local.min + local.size() * pivot;
+    // The node's scale grows the element and its children about the pivot.
+    const Vec2 grow = root ? Vec2(1.0f) : Vec2(e.node->localScale());
+    const Vec2 childOrigin = outerOrigin + outerScale * (pivotPoint - grow * pivotPoint);
+    const Vec2 childScale = outerScale * grow;
+    frame.local = local;
+    frame.origin = childOrigin;
+    frame.scale = childScale;
+    const Vec2 a = childOrigin + childScale * local.min, b = childOrigin + childScale * local.max;
+    frame.pixels = {glm::min(a, b), glm::max(a, b)};
+    frame.sizeUnsettled = false;
+    if (e.rect) {
+      e.rect->setComputedRects(local,
+                               {(frame.pixels.min - placed->origin) / ppu,
+                                (frame.pixels.max - placed->origin) / ppu},
+                               frame.pixels);
+      if (e.rect->takeSizeChange()) resized_.push_back(e.rect);
+      const Vec2 size = e.rect->rect().size();
+      frame.sizeUnsettled = !(size == size);
+      anyUnsettled = anyUnsettled || frame.sizeUnsettled;
+    }
+    for (std::uint32_t w = e.firstWidget; w < e.firstWidget + e.widgetCount; ++w) {
+      const WidgetEntry& entry = widgets_[w];
+      entry.widget->place({frame.pixels, glyphPpu, glm::abs(frame.scale) / glyphPpu}, pass_);
+      hitsMoved = hitsMoved || entry.control || entry.blocked;
+    }
+  }
+  tree.anyUnsettled = anyUnsettled;
+  if (!placeEverything) keepPlacements(tree);
+  return hitsMoved;
+}
+
+// The tree's widgets are placed in this pass, where the latest placement put them.
+void UiSystem::keepPlacements(const Tree& tree) {
+  const std::uint32_t widgetsEnd = tree.firstWidget + tree.widgetCount;
+  for (std::uint32_t w = tree.firstWidget; w < widgetsEnd; ++w)
+    widgets_[w].widget->keepPlacement(pass_);
+}
+
+// The hit areas of every laid-out tree, bottom to top, from its widgets' placements.
+void UiSystem::findHitAreas() {
+  hitAreas_.clear();
+  for (const Tree& tree : trees_) {
+    const std::uint32_t end = tree.firstHitWidget + tree.hitWidgetCount;
+    for (std::uint32_t h = tree.firstHitWidget; h < end; ++h) {
+      WidgetEntry& entry = widgets_[hitWidgets_[h]];
+      entry.blocked = entry.panel && entry.panel->blocksPresses;
+      if (!tree.laidOut) continue;
+      const Rect& pixels = entry.widget->placement().pixels;
+      if (entry.control) hitAreas_.push_back({entry.ref, pixels, false});
+      if (entry.blocked) hitAreas_.push_back({entry.ref, pixels, true});
+    }
+  }
+  hitAreasStale_ = false;
 }
 
 void UiSystem::placeAll() {
   if (!treesAreCurrent()) rebuildTrees();
   ++pass_;
-  hitAreas_.clear();
   resized_.clear();
   const Vec2 screen(static_cast<float>(input().screenWidth()),
                     static_cast<float>(input().screenHeight()));
   laidOutScreen_ = screen;
-  // Each camera's view once a pass, however many world labels it shows.
-  views_.clear();
-  for (Tree& tree : trees_) placeTree(tree, screen);
+  // Each camera's view once, however many world labels it shows.
+  mainCameraFound_ = false;
+  passView_ = nullptr;
+  bool hitsMoved = hitAreasStale_;
+  for (Tree& tree : trees_) hitsMoved = placeTree(tree, screen) || hitsMoved;
+  for (const std::uint32_t w : hitWidgets_) {
+    const WidgetEntry& entry = widgets_[w];
+    hitsMoved = hitsMoved || (entry.panel && entry.blocked != entry.panel->blocksPresses);
+  }
+  if (hitsMoved) findHitAreas();
 }
 
 // Tells the objects whose RectNode the latest pass found at a new size; true when any were.

@@ -8,21 +8,22 @@
 //
 // The canvases' trees are kept flattened, in draw order, and rebuilt only when the shape of the
 // scene has changed (Scene::shapeVersion), so a frame's layout is one walk over a flat list; an
-// element whose parent kept its frame and whose own inputs are as they were keeps its own.
+// element whose parent kept its frame and whose own inputs are as they were keeps its own, a
+// canvas keeps its placing while what it is placed from stays, and the hit areas are found
+// again only when something that takes or blocks presses moved.
 #include <array>
 #include <cstdint>
-#include <functional>
-#include <utility>
+#include <optional>
 #include <vector>
 
 #include "platform/picture/draw_list.h"
 #include "platform/render/camera.h"
 #include "platform/scene/handle.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/rect.h"
 
 namespace platform {
 
-class Canvas;
 class Control;
 class FrameLoop;
 class Node;
@@ -76,11 +77,17 @@ class UiSystem {
     Control* control = nullptr;  // the widget, when it takes presses
     Panel* panel = nullptr;      // the widget, when it is a panel (which may block presses)
     ComponentRef ref;            // the widget, for the hit areas
+    bool blocked = false;        // a panel that blocked presses when the hit areas were found
   };
-  // An element's RectNode settings and node scale (x, y), as laid out; see inputsOf.
-  using ElementInputs = std::array<float, 13>;
-  // A canvas's placed rect, origin, pixels per unit and glyph size.
-  using CanvasInputs = std::array<float, 8>;
+  // An element's RectNode settings (anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta,
+  // coversCanvas) and node scale (x, y), as laid out, bit for bit; see inputsOf.
+  using ElementInputs = std::array<std::uint64_t, 7>;
+  // A canvas's placed rect, origin, pixels per unit and glyph size, bit for bit.
+  using CanvasInputs = std::array<std::uint64_t, 4>;
+  // What a canvas's placing is made from (its mode first): a screen canvas's screen, reference,
+  // match and scale mode; a world canvas's camera view (by the view's stamp), its node's pose
+  // version and its size. While they stay, the placing is last pass's.
+  using PlacingKey = std::array<std::uint32_t, 7>;
   // Where an element lies in the latest pass: its rect in its parent's units and how its
   // children's units become pixels (pixel = origin + scale * unit).
   struct Frame {
@@ -90,19 +97,43 @@ class UiSystem {
     Rect pixels;
     ElementInputs inputs{};
     bool moved = true;  // worked out afresh in the latest pass
+    // Its rect's size reads as changed at every look (a NaN): asked again though it kept it.
+    bool sizeUnsettled = false;
   };
   struct Tree {
     Canvas* canvas = nullptr;
+    CanvasMode mode{};  // as sorted
+    int sortOrder = 0;
     std::uint32_t firstElement = 0;
     std::uint32_t elementCount = 0;
+    std::uint32_t firstWidget = 0;
+    std::uint32_t widgetCount = 0;
+    std::uint32_t firstHitWidget = 0;
+    std::uint32_t hitWidgetCount = 0;
     bool laidOut = false;  // in the latest pass, at laidOutIn
     bool inputsKept = false;  // each frame's inputs were kept in the latest pass
+    bool anyUnsettled = false;  // some frame's size is unsettled
     CanvasInputs laidOutIn{};
+    float glyphPpu = 1.0f;
+    bool placingKnown = false;  // placed from placingKey, as `placed`
+    PlacingKey placingKey{};
+    std::optional<Canvas::Placement> placed;
   };
   struct HitArea {
     ComponentRef target;
     Rect pixels;
     bool blocks;  // a panel: no control beneath it takes the press
+  };
+  // A camera's view, kept from pass to pass while the camera's pose and settings and the
+  // screen stay; the stamp is new whenever the view is worked out again.
+  struct KeptView {
+    const Camera* camera = nullptr;
+    std::uint64_t sequence = 0;
+    std::uint32_t poseVersion = 0;
+    std::array<std::uint32_t, 3> lens{};  // field of view, near and far clip
+    glm::ivec2 screen{0};
+    std::uint64_t stamp = 0;
+    CameraView view;
   };
 
   void layoutIfChanged();
@@ -111,7 +142,13 @@ class UiSystem {
   void addElement(Node& node, std::uint32_t parent);
   void placeAll();
   static ElementInputs inputsOf(const Element& e, bool root);
-  void placeTree(Tree& tree, Vec2 screen);
+  const Camera* mainCamera();
+  const KeptView& viewOf(const Camera& camera);
+  const std::optional<Canvas::Placement>& placingOf(Tree& tree, Vec2 screen);
+  // Lays the tree out; true when its hit areas may have changed.
+  bool placeTree(Tree& tree, Vec2 screen);
+  void keepPlacements(const Tree& tree);
+  void findHitAreas();
   bool tellResized();
   const HitArea* topAreaAt(Vec2 pixels) const;
   void blur();
@@ -125,14 +162,17 @@ class UiSystem {
   std::vector<Tree> trees_;
   std::vector<Element> elements_;
   std::vector<WidgetEntry> widgets_;  // in draw order
+  std::vector<std::uint32_t> hitWidgets_;  // the controls and panels among them, in order
   std::vector<Frame> frames_;         // one per element
   std::uint64_t treesVersion_ = 0;
   bool treesBuilt_ = false;
+  bool hitAreasStale_ = true;  // the trees were rebuilt since the hit areas were found
   Vec2 laidOutScreen_{-1.0f};
-  const CameraView& viewOf(const Camera& camera);
-  std::vector<std::pair<const Camera*, CameraView>> views_;  // this pass's
-  std::function<const CameraView&(const Camera&)> viewer_{
-      [this](const Camera& c) -> const CameraView& { return viewOf(c); }};
+  std::vector<KeptView> views_;       // since the trees were built
+  const KeptView* passView_ = nullptr;  // the latest asked for in this pass, in views_
+  std::uint64_t viewStamps_ = 0;
+  const Camera* mainCamera_ = nullptr;  // this pass's, once asked for
+  bool mainCameraFound_ = false;
 
   std::vector<RectNode*> resized_;    // found by the latest pass
   std::vector<ComponentRef> toTell_;  // the same, while their objects are told
