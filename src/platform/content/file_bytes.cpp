@@ -59,6 +59,8 @@ bool readFileBytes(const std::string& path, std::size_t maxBytes, std::string& b
     problem = "it does not open";
     return false;
   }
+  // Room for the whole file at once: grown chunk by chunk, a level's text was copied a dozen times.
+  if (!ec) bytes.reserve(static_cast<std::size_t>(size) + 1);
   // Bounded still: the file may grow while it is read.
   return readStreamBytes(in, maxBytes, bytes, problem);
 }

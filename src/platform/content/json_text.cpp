@@ -1,5 +1,7 @@
 #include "platform/content/json_text.h"
 
+#include <vector>
+
 namespace platform {
 namespace {
 
@@ -59,6 +61,82 @@ std::string withoutTag(const char* what) {
   return line;
 }
 
+// Builds the value the library's own reader would, but makes each array and object at its closing
+// bracket at its final size. The library's reader adds an object's members one by one, and an
+// ordered object's members cannot be moved (their keys are const): each time it grew it copied
+// every member it held, subtrees and all, which was a fifth of a content load.
+class ValueBuilder {
+ public:
+  bool null() { return add(Json(nullptr)); }
+  bool boolean(bool value) { return add(Json(value)); }
+  bool number_integer(Json::number_integer_t value) { return add(Json(value)); }
+  bool number_unsigned(Json::number_unsigned_t value) { return add(Json(value)); }
+  bool number_float(Json::number_float_t value, const Json::string_t&) { return add(Json(value)); }
+  bool string(Json::string_t& value) { return add(Json(value)); }
+  bool binary(Json::binary_t& value) { return add(Json(std::move(value))); }
+  bool start_object(std::size_t) {
+    open_.push_back({values_.size(), keys_.size()});
+    return true;
+  }
+  bool key(Json::string_t& key) {
+    keys_.push_back(key);
+    return true;
+  }
+  bool end_object() {
+    const Open open = open_.back();
+    open_.pop_back();
+    Json object(Json::value_t::object);
+    Json::object_t& members = object.get_ref<Json::object_t&>();
+    members.reserve(values_.size() - open.values);
+    // A key given twice keeps its first place and its last value, as the library's reader does.
+    for (std::size_t i = open.values, k = open.keys; i < values_.size(); ++i, ++k) {
+      const auto [member, added] = members.emplace(std::move(keys_[k]), std::move(values_[i]));
+      if (!added) member->second = std::move(values_[i]);
+    }
+    keys_.erase(keys_.begin() + static_cast<std::ptrdiff_t>(open.keys), keys_.end());
+    return close(open, std::move(object));
+  }
+  bool start_array(std::size_t) { return start_object(0); }
+  bool end_array() {
+    const Open open = open_.back();
+    open_.pop_back();
+    Json array(Json::value_t::array);
+    Json::array_t& items = array.get_ref<Json::array_t&>();
+    items.reserve(values_.size() - open.values);
+    for (std::size_t i = open.values; i < values_.size(); ++i) items.push_back(std::move(values_[i]));
+    return close(open, std::move(array));
+  }
+  // The reader's own exception, of its own type, as its DOM reader throws it.
+  template <class Exception>
+  bool parse_error(std::size_t, const std::string&, const Exception& error) {
+    throw error;
+  }
+  Json value() { return std::move(values_.back()); }
+
+ private:
+  struct Open {
+    std::size_t values, keys;
+  };
+  bool add(Json value) {
+    values_.push_back(std::move(value));
+    return true;
+  }
+  bool close(const Open& open, Json made) {
+    values_.erase(values_.begin() + static_cast<std::ptrdiff_t>(open.values), values_.end());
+    return add(std::move(made));
+  }
+
+  std::vector<Json> values_;  // the values of every open array and object, innermost last
+  std::vector<Json::string_t> keys_;
+  std::vector<Open> open_;
+};
+
+Json readValue(std::string_view text) {
+  ValueBuilder builder;
+  Json::sax_parse(text, &builder);
+  return builder.value();
+}
+
 void describeInto(const Json& value, std::string& out, std::size_t limit) {
   if (value.is_array()) {
     out += '[';
@@ -96,7 +174,7 @@ std::optional<Json> readJsonText(std::string_view text, const JsonLimits& limits
   }
   if (!withinDepth(text, limits.maxDepth, problem)) return std::nullopt;
   try {
-    return Json::parse(text);
+    return readValue(text);
   } catch (const Json::out_of_range& e) {
     problem = "a number out of range (" + withoutTag(e.what()) + ")";
   } catch (const Json::exception& e) {

@@ -6,9 +6,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <limits>
+
+#include "platform/content/file_bytes.h"
 
 namespace platform {
 
@@ -26,6 +26,9 @@ struct Font::Packer {
 };
 
 namespace {
+
+// The largest families of the system's packages are a few tens of megabytes.
+constexpr std::size_t kFontMaxBytes = 64u << 20;
 
 std::uint32_t readU32(const std::vector<unsigned char>& d, size_t at) {
   return (std::uint32_t(d[at]) << 24) | (std::uint32_t(d[at + 1]) << 16) |
@@ -128,13 +131,13 @@ std::vector<unsigned char> grow(const std::vector<unsigned char>& in, int w, int
 }  // namespace
 
 std::unique_ptr<Font> Font::load(const std::string& path, std::string& error, int atlasSize) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  std::string bytes, problem;
+  if (!readFileBytes(path, kFontMaxBytes, bytes, problem)) {
     error = "no font file " + path;
     return nullptr;
   }
   std::unique_ptr<Font> font(new Font());
-  font->file_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  font->file_.assign(bytes.begin(), bytes.end());
   font->face_ = std::make_unique<Face>();
   if (!looksLikeFont(font->file_) || !stbtt_InitFont(&font->face_->info, font->file_.data(), 0)) {
     error = path + " is not a TrueType font";
