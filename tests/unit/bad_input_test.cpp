@@ -19,6 +19,7 @@
 #include "platform/storage/field_json.h"
 #include "platform/storage/key_value_store.h"
 #include "store_support.h"
+#include "temp_folder.h"
 
 namespace {
 
@@ -39,15 +40,10 @@ std::string nestedArrays(std::size_t depth) {
 class GameRun {
  public:
   explicit GameRun(const std::string& name)
-      : root_(fs::temp_directory_path() / ("fizzrun-bad-input-" + name)) {
-    fs::remove_all(root_);
+      : folder_("bad-input", name), root_(folder_.path()) {
     fs::create_directories(root_ / "save");
     fs::copy(fizzrun_test::repositoryRoot() / "content", root_ / "content",
              fs::copy_options::recursive);
-  }
-  ~GameRun() {
-    std::error_code ec;
-    fs::remove_all(root_, ec);
   }
   GameRun(const GameRun&) = delete;
   GameRun& operator=(const GameRun&) = delete;
@@ -103,6 +99,8 @@ class GameRun {
   int status_ = -1;
   std::string stdoutText_;
   std::string storePath() const { return (root_ / "save" / "progress.db").string(); }
+  // Its own folder, so suites running beside each other never share one.
+  fizzrun_test::TempFolder folder_;
   fs::path root_;
 };
 
