@@ -6,6 +6,7 @@
 
 #include "data/game_state_events.h"
 #include "data/tags.h"
+#include "level/level_behvaior.h"
 #include "platform/scene/node.h"
 #include "platform/scene/object.h"
 #include "platform/scene/scene.h"
@@ -109,6 +110,12 @@ void PlayerBehavior::onSetUp() {
                                           [this](GameDataTypes::MintVariants m) { ChangeMint(m); });
   GameStateEvents::colaChangedEvent().add(*this,
                                           [this](GameDataTypes::ColaVariants c) { ChangeCola(c); });
+  // The balls the level's gates can reach are made now, waiting unseen: a gate that grows the
+  // crowd in play takes them instead of building them.
+  const LevelBehvaior* activeLevel = levelChoice.activeLevel.get();
+  if (lilBombPrefab && activeLevel)
+    object().scene().fillPool(*lilBombPrefab,
+                              std::clamp(activeLevel->maxPossibleBalls - 1, 0, kCrowdPool - 1));
 }
 
 void PlayerBehavior::onStep() {

@@ -102,7 +102,7 @@ platform::Node* PlayerBehavior::TakeFreeSlot() {
 FollowerBehavior* PlayerBehavior::MakeFollower() {
   if (!lilBombPrefab) return nullptr;
   const Vec3 at = node().position() + Vec3(0.0f, spawnAboveDistance, 0.0f);
-  platform::Object& made = object().scene().instantiate(*lilBombPrefab, at, platform::kIdentity);
+  platform::Object& made = object().scene().takeFromPool(*lilBombPrefab, at, platform::kIdentity);
   FollowerBehavior* follower = made.getComponent<FollowerBehavior>();
   if (!follower) return nullptr;
   // Drawn in the order x, z; a follower keeps its drop point for the rest of the scene. The

@@ -116,6 +116,29 @@ TEST_F(CrowdTest, TheCrowdFollowsTheCountUpAndDown) {
   EXPECT_EQ(player().lilBombs[0].get(), nullptr) << "element 0 is never used";
 }
 
+// The balls the level's gates can reach (11, the player among them) are made at the load and
+// wait unseen; a crowd that grows takes them, and only a count past them builds more.
+TEST_F(CrowdTest, TheBallsTheLevelReachesAreMadeAtTheLoadAndTheCrowdTakesThem) {
+  const auto inScene = [this](bool active) {
+    int n = 0;
+    loop->scene().forEachObject([&](Object& o) {
+      if (o.getComponent<FollowerBehavior>() && o.activeSelf() == active) ++n;
+    });
+    return n;
+  };
+  frames(1);
+  EXPECT_EQ(inScene(false), 10);
+  EXPECT_EQ(inScene(true), 0);
+  EXPECT_EQ(followersMade(), 0);
+  setCount(4);
+  EXPECT_EQ(inScene(false) + inScene(true), 10) << "three taken, none built";
+  EXPECT_EQ(followersMade(), 3);
+  EXPECT_EQ(player().countCrowd().seated, 3);
+  setCount(14);
+  EXPECT_EQ(inScene(false) + inScene(true), 13) << "ten taken, three built past them";
+  EXPECT_EQ(player().countCrowd().seated, 13);
+}
+
 TEST_F(CrowdTest, NewFollowersTakeTheFirstFreeSlotsAndPulseTheContainerOnce) {
   setCount(4);
   for (int i = 1; i <= 3; ++i) {
