@@ -257,6 +257,37 @@ TEST_F(PhysicsWorldTest, OnlyLayersThatMeetPair) {
       << "a layer that stops meeting ends the pair, one that meets begins one";
 }
 
+// A layer whose volumes all leave it, and one first filled after many still steps, pair as if
+// they had always held them.
+TEST_F(PhysicsWorldTest, ALayerThatEmptiesOrFillsLatePairsAsBefore) {
+  LayerMatrix matrix = LayerMatrix::none();
+  constexpr int kBall = 9, kGate = 10, kWall = 11, kLate = 12;
+  matrix.setMeets(kBall, kGate, true);
+  matrix.setMeets(kLate, kGate, true);
+  physics().setLayerMatrix(matrix);
+  Object& gate = box("gate", {0, 0, 0}, {4, 2, 1}, true);
+  gate.setLayer(kGate);
+  Object& a = sphere("a", {0, 0, 0}, 0.25f, false);
+  a.setLayer(kBall);
+  frame();
+  EXPECT_EQ(log, (Log{"gate enter a", "a enter gate"}));
+
+  log.clear();
+  a.setLayer(kWall);
+  for (int i = 0; i < 3; ++i) frame();
+  EXPECT_EQ(log, (Log{"gate exit a", "a exit gate"})) << "its layer is left empty";
+  log.clear();
+  a.setLayer(kBall);
+  frame();
+  EXPECT_EQ(log, (Log{"gate enter a", "a enter gate"})) << "and filled again";
+
+  log.clear();
+  Object& late = sphere("late", {0.5f, 0, 0}, 0.25f, false);
+  late.setLayer(kLate);
+  frame();
+  EXPECT_EQ(log, (Log{"gate enter late", "late enter gate"}));
+}
+
 // ---- order ----------------------------------------------------------------------------------
 
 // A crowd of balls at staggered depths running through two gates: every line the objects hear,

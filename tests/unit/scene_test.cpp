@@ -4,9 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "loop_support.h"
 #include "platform/core/math.h"
@@ -81,6 +85,42 @@ TEST_F(PoseTest, MovingAnAncestorMovesItsDescendants) {
   expectVec(grandchild.node().position(), {2, 2, 0});
   parent.node().setLocalScale(Vec3(1.0f));
   expectVec(grandchild.node().position(), {1, 1, 0});
+}
+
+// Poses are worked out when asked for and kept until something above moves. Whatever order the
+// moves, reparentings and reads come in (a slot read only now and then under a player that moves
+// every frame), every node answers as if its pose were composed afresh up the chain.
+TEST_F(SceneTest, KeptPosesAnswerAsIfComposedAfresh) {
+  std::mt19937 random(18);
+  const auto pick = [&random](std::size_t n) {
+    return std::uniform_int_distribution<std::size_t>(0, n - 1)(random);
+  };
+  const auto any = [&random] { return std::uniform_real_distribution<float>(-2.0f, 2.0f)(random); };
+  std::vector<Object*> nodes;
+  for (int i = 0; i < 40; ++i) {
+    Node* parent = nodes.empty() || i % 7 == 0 ? nullptr : &nodes[pick(nodes.size())]->node();
+    nodes.push_back(&scene.createObject("n" + std::to_string(i), parent));
+  }
+  const std::function<Mat4(const Node&)> fresh = [&fresh](const Node& n) {
+    const Mat4 local = glm::translate(Mat4(1.0f), n.localPosition()) *
+                       glm::mat4_cast(n.localRotation()) * glm::scale(Mat4(1.0f), n.localScale());
+    return n.parent() ? fresh(*n.parent()) * local : local;
+  };
+  for (int step = 0; step < 2000; ++step) {
+    Node& n = nodes[pick(nodes.size())]->node();
+    switch (pick(6)) {
+      case 0: n.setLocalPosition({any(), any(), any()}); break;
+      case 1: n.setLocalEulerAngles({any() * 40.0f, any() * 40.0f, 0.0f}); break;
+      case 2: n.setLocalScale(Vec3(1.0f + any() * 0.2f)); break;
+      case 3: n.setParent(pick(4) == 0 ? nullptr : &nodes[pick(nodes.size())]->node(), pick(2) == 0); break;
+      default: {
+        const Vec3 expected(fresh(n)[3]);
+        const Vec3 actual = n.position();
+        ASSERT_NEAR(glm::length(actual - expected), 0.0f, 1e-3f * (1.0f + glm::length(expected)))
+            << "step " << step << ", " << n.object().name();
+      }
+    }
+  }
 }
 
 TEST_F(PoseTest, SettingTheWorldPoseOfAChild) {

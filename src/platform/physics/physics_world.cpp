@@ -1,6 +1,7 @@
 #include "platform/physics/physics_world.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -476,11 +477,17 @@ void PhysicsWorld::sortBuckets() {
     return a.minZ != b.minZ ? a.minZ < b.minZ : slots_[a.slot].sequence < slots_[b.slot].sequence;
   };
   // Each bucket keeps the volumes still placed in it, brought up to date and moved into place
-  // as they come (they move little between steps, so few move far).
-  for (std::size_t b = 0; b < buckets_.size(); ++b) {
+  // as they come (they move little between steps, so few move far). Only the buckets filled at
+  // the latest step hold any: the others are passed over without a look.
+  static_assert(kBuckets <= 64, "the filled buckets are a mask of 64 bits");
+  std::uint64_t holding = 0;
+  for (const std::uint8_t b : filled_) {
     std::vector<SweepItem>& items = buckets_[b];
     // Every volume in it placed again, where it was: the bucket is as it was.
-    if (stillIn_[b] == items.size()) continue;
+    if (stillIn_[b] == items.size()) {
+      holding |= std::uint64_t{1} << b;
+      continue;
+    }
     std::size_t kept = 0;
     for (std::size_t i = 0; i < items.size(); ++i) {
       const std::uint32_t slot = items[i].slot;
@@ -496,6 +503,7 @@ void PhysicsWorld::sortBuckets() {
       items[j] = item;
     }
     items.resize(kept);
+    if (kept > 0) holding |= std::uint64_t{1} << b;
   }
   // Then those new to a bucket: just created, enabled or activated, or moved to its layer or
   // kind.
@@ -508,6 +516,7 @@ void PhysicsWorld::sortBuckets() {
       buckets_[p.bucket].push_back(
           {p.reach.minZ, p.reach.maxZ, p.reach.minX, p.reach.maxX, s, p.isSphere, p.object});
       bucketOf_[s] = p.bucket;
+      holding |= std::uint64_t{1} << p.bucket;
     }
     for (std::size_t b = 0; b < buckets_.size(); ++b) {
       std::vector<SweepItem>& items = buckets_[b];
@@ -524,8 +533,8 @@ void PhysicsWorld::sortBuckets() {
     }
   }
   filled_.clear();
-  for (std::size_t b = 0; b < buckets_.size(); ++b)
-    if (!buckets_[b].empty()) filled_.push_back(static_cast<std::uint8_t>(b));
+  for (; holding != 0; holding &= holding - 1)
+    filled_.push_back(static_cast<std::uint8_t>(std::countr_zero(holding)));
 }
 
 void PhysicsWorld::sweep() {

@@ -10,6 +10,10 @@ namespace platform {
 void Node::markDirty() {
   if (dirty_) return;
   dirty_ = true;
+  // Children all dirty already (a crowd's slots that nobody asked where they are) are not
+  // visited again each time their parent moves.
+  if (!childMayBeClean_) return;
+  childMayBeClean_ = false;
   for (Node* c : children_) c->markDirty();
 }
 
@@ -25,6 +29,7 @@ void Node::refresh() const {
         p[0] * localPosition_.x + p[1] * localPosition_.y + p[2] * localPosition_.z + p[3];
     turnStale_ = true;
     dirty_ = false;
+    parent_->childMayBeClean_ = true;
     ++poseVersion_;
     return;
   }
@@ -44,6 +49,7 @@ void Node::refresh() const {
   }
   turnStale_ = true;
   dirty_ = false;
+  if (parent_) parent_->childMayBeClean_ = true;
   ++poseVersion_;
 }
 
@@ -201,6 +207,7 @@ void Node::setParent(Node* newParent, bool keepWorldPose) {
   ++hierarchyChanges_;
   shifted();
   dirty_ = false;  // force the whole subtree to be re-marked
+  childMayBeClean_ = true;
   markDirty();
 
   if (keepWorldPose) {

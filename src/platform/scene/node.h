@@ -130,6 +130,8 @@ class Node {
 
   // World pose cache; a dirty node's descendants are always dirty too.
   mutable bool dirty_ = true;
+  // Some child was refreshed since this node last marked its children: false, all are dirty.
+  mutable bool childMayBeClean_ = false;
   mutable std::uint32_t poseVersion_ = 0;
   mutable Mat4 localToWorld_{1.0f};
   mutable bool turnStale_ = false;  // worldRotation_ and worldScale_ wait to be made again
