@@ -288,6 +288,27 @@ TEST_F(PhysicsWorldTest, ALayerThatEmptiesOrFillsLatePairsAsBefore) {
   EXPECT_EQ(log, (Log{"gate enter late", "late enter gate"}));
 }
 
+// A volume whose pose goes to NaN sits out at every step it stays there, not only the first, and
+// pairs again once its pose is whole.
+TEST_F(PhysicsWorldTest, AVolumeGoneToNaNSitsOutUntilItsPoseIsWhole) {
+  box("gate", {0, 0, 0}, {4, 2, 1}, true);
+  Object& ball = sphere("ball", {0, 0, 0}, 0.25f, false);
+  frame();
+  EXPECT_EQ(log, (Log{"gate enter ball", "ball enter gate"}));
+  log.clear();
+  ball.node().setPosition(Vec3(std::nanf("")));
+  for (int i = 0; i < 3; ++i) {
+    frame();
+    EXPECT_EQ(physics().lastStep().placed, 1) << "step " << i << ": the gate alone";
+  }
+  EXPECT_EQ(log, (Log{"gate exit ball", "ball exit gate"}));
+  log.clear();
+  ball.node().setPosition({0, 0, 0});
+  frame();
+  EXPECT_EQ(physics().lastStep().placed, 2);
+  EXPECT_EQ(log, (Log{"gate enter ball", "ball enter gate"}));
+}
+
 // ---- order ----------------------------------------------------------------------------------
 
 // A crowd of balls at staggered depths running through two gates: every line the objects hear,

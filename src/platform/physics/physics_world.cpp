@@ -235,6 +235,14 @@ bool PhysicsWorld::mayPair(std::uint8_t a, std::uint8_t b) const {
   return (holdsTriggers(a) || holdsTriggers(b)) && matrix_.meets(layerOf(a), layerOf(b));
 }
 
+// A volume placed at the latest step, in this bucket, that sits as it was stands in this step as
+// it stood there: only its step moves on.
+[[gnu::always_inline]] inline bool PhysicsWorld::keptFrom(Placed& p, std::uint8_t bucket) const {
+  if (p.step + 1 != steps_ || p.bucket != bucket) return false;
+  p.step = steps_;
+  return true;
+}
+
 // Inlined: it runs for every volume at every step.
 [[gnu::always_inline]] inline bool PhysicsWorld::placeVolume(std::uint32_t s, std::uint8_t bucket, bool& moved) {
   const Slot& slot = slots_[s];
@@ -247,6 +255,8 @@ bool PhysicsWorld::mayPair(std::uint8_t a, std::uint8_t b) const {
   // By kind, without a call through the volume.
   if (slot.isSphere) {
     const auto& sphere = static_cast<const SphereVolume&>(*v);
+    if (!moved && p.center == sphere.center && p.radius == sphere.radius && keptFrom(p, bucket))
+      return true;
     if (moved || p.center != sphere.center || p.radius != sphere.radius) {
       p.reach = placeSphere(n.localToWorld(), sphere.center, sphere.radius, spheres_[s]);
       p.center = sphere.center;
@@ -255,6 +265,7 @@ bool PhysicsWorld::mayPair(std::uint8_t a, std::uint8_t b) const {
     }
   } else {
     const auto& box = static_cast<const BoxVolume&>(*v);
+    if (!moved && p.center == box.center && p.size == box.size && keptFrom(p, bucket)) return true;
     if (moved || p.center != box.center || p.size != box.size) {
       p.reach = placeBox(n.localToWorld(), n.rotation(), n.worldScale(), box.center, box.size,
                          boxes_[s]);

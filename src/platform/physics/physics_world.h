@@ -194,6 +194,7 @@ class PhysicsWorld {
 
   static std::uint64_t keyOf(std::uint32_t a, std::uint32_t b);
   void findGroups();
+  bool keptFrom(Placed& p, std::uint8_t bucket) const;
   bool placeVolume(std::uint32_t s, std::uint8_t bucket, bool& moved);
   void place();
   void placeAlone(std::uint32_t s, std::uint8_t bucket);
