@@ -19,9 +19,6 @@ namespace {
 
 const float* sharedUnlockPrice = nullptr;
 
-// Real skins of a kind run 1..9; an unlock takes the skin after the counter's, counter + 2.
-constexpr int kSkinsPerKind = 9;
-
 // One unlock: `balance` pays, `counter` and `flags` are the kind's, `pay` is the balance's
 // setter and `select` the kind's select.
 template <class Variant>
@@ -29,7 +26,7 @@ void Unlock(float price, float balance, std::int32_t& counter, std::vector<bool>
             void (*pay)(float), void (*select)(Variant)) {
   if (balance < price) return;
   // With every skin of the kind owned there is no next one: nothing is bought or paid.
-  if (counter < 0 || counter + 2 > kSkinsPerKind) return;
+  if (counter < 0 || counter + 2 > SkinRules::kSkinsPerKind) return;
   ++counter;
   const int skin = counter + 1;
   // A stored record may bring a shorter flag array; it grows to hold the new skin.
@@ -49,7 +46,7 @@ void Unlock(float price, float balance, std::int32_t& counter, std::vector<bool>
 template <class Variant>
 bool namesASkin(Variant skin, std::string_view setter, std::string_view kind) {
   const int n = static_cast<int>(skin);
-  if (n >= 1 && n <= kSkinsPerKind) return true;
+  if (n >= 1 && n <= SkinRules::kSkinsPerKind) return true;
   platform::log::error(std::string(setter) + ": " + std::to_string(n) + " names no " +
                        std::string(kind) + "; the selected one stays");
   return false;

@@ -8,6 +8,9 @@
 namespace fizzrun {
 
 struct SkinRules {
+  // Real skins of a kind run 1..9; an unlock takes the skin after the counter's, counter + 2.
+  static constexpr int kSkinsPerKind = 9;
+
   static void SetDiamonds(float diamonds);
   // Sets and announces the balance, leaving CoinData's save to the caller, who saves it in one
   // batch with what changed beside it (a cleared level's advance and its reward).

@@ -23,8 +23,6 @@ namespace {
 
 bool launchedInTestMode = false;
 
-constexpr int kSkinsPerKind = 9;
-
 std::string_view Trimmed(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
   while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
@@ -47,9 +45,9 @@ void ResetKind(std::vector<bool>& flags, std::int32_t& counter) {
 }
 
 bool NamesASkin(int skin, std::string_view command) {
-  if (skin >= 1 && skin <= kSkinsPerKind) return true;
+  if (skin >= 1 && skin <= SkinRules::kSkinsPerKind) return true;
   platform::log::error(std::string(command) + ": " + std::to_string(skin) +
-                       " names no skin (1 to " + std::to_string(kSkinsPerKind) +
+                       " names no skin (1 to " + std::to_string(SkinRules::kSkinsPerKind) +
                        "); nothing unlocked");
   return false;
 }

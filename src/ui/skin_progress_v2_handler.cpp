@@ -16,8 +16,6 @@
 namespace fizzrun {
 
 namespace {
-constexpr std::size_t kSkinsPerKind = 9;
-
 std::int64_t SkinsHandedOut(const CoinData& coins) {
   return std::int64_t{coins.currentSkinMintIndex} + coins.currentColaIndex;
 }
@@ -25,7 +23,7 @@ std::int64_t SkinsHandedOut(const CoinData& coins) {
 bool ColorList(const platform::Json& c, const char* name) {
   const auto list = c.find(name);
   if (list == c.end()) return true;  // no tint
-  if (!list->is_array() || list->size() < kSkinsPerKind) return false;
+  if (!list->is_array() || list->size() < static_cast<std::size_t>(SkinRules::kSkinsPerKind)) return false;
   for (const platform::Json& entry : *list)
     if (!entry.is_string() || !ColorHelper::IsColorText(entry.get<std::string>())) return false;
   return true;
