@@ -37,6 +37,10 @@ void Canvas::describe(Schema<Canvas>& s) {
 void Canvas::onActivate() { ui().addCanvas(*this); }
 void Canvas::onDeactivate() { ui().removeCanvas(*this); }
 
+const Camera* Canvas::projector(const Camera* mainCamera) const {
+  return camera ? camera.get() : mainCamera;
+}
+
 std::optional<Canvas::Placement> Canvas::place(Vec2 screen) const {
   if (mode == CanvasMode::Screen) return place(screen, nullptr);
   const Camera* shownBy = projector(Camera::main());

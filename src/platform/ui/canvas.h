@@ -69,9 +69,7 @@ class Canvas : public Component {
   std::optional<Placement> place(Vec2 screenPixels, const CameraView* view) const;
   // The camera a world canvas is seen through: its own, or else the main one (`mainCamera`,
   // Camera::main() as a pass found it).
-  const Camera* projector(const Camera* mainCamera) const {
-    return camera ? camera.get() : mainCamera;
-  }
+  const Camera* projector(const Camera* mainCamera) const;
 
  private:
   mutable bool warnedNoCamera_ = false;
