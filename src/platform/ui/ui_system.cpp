@@ -261,39 +261,39 @@ bool UiSystem::placeTree(Tree& tree, Vec2 screen) {
   tree.inputsKept = !canvasMoved;
   bool hitsMoved = !wasLaidOut;
   const std::uint32_t end = tree.firstElement + tree.elementCount;
-  // First which elements move: those whose inputs or parent's frame changed.
+  // First which elements' own inputs changed: where none did, nothing moves.
   if (!placeEverything) {
     bool anyMoved = false;
     for (std::uint32_t i = tree.firstElement; i < end; ++i) {
-      const Element& e = elements_[i];
       Frame& frame = frames_[i];
-      // A backdrop that covers the canvas is laid out as if it were the root's child.
-      const bool inCanvas = e.parent == i || (e.rect && e.rect->coversCanvas);
-      frame.moved = !sameBits(inputsOf(e, e.parent == i), frame.inputs) ||
-                    (!inCanvas && frames_[e.parent].moved);
-      anyMoved = anyMoved || frame.moved;
+      frame.moved = !sameBits(inputsOf(elements_[i], elements_[i].parent == i), frame.inputs);
+      anyMoved |= frame.moved;
     }
     if (!anyMoved && !tree.anyUnsettled) {
       keepPlacements(tree);
       return hitsMoved;
     }
   }
-  // Then those are laid out again, parents before children.
+  // Then those and their children are laid out again, parents before children.
   bool anyUnsettled = false;
   for (std::uint32_t i = tree.firstElement; i < end; ++i) {
     const Element& e = elements_[i];
     Frame& frame = frames_[i];
-    frame.moved = frame.moved || placeEverything;
+    const bool root = e.parent == i;
+    // A backdrop that covers the canvas is laid out as if it were the root's child.
+    const auto inCanvas = [&] { return root || (e.rect && e.rect->coversCanvas); };
+    if (placeEverything)
+      frame.moved = true;
+    else if (!frame.moved)
+      frame.moved = !inCanvas() && frames_[e.parent].moved;
     if (!frame.moved) {
       // It keeps its frame, its rects and its widgets' placements: the size it was told stays.
       if (frame.sizeUnsettled && e.rect->takeSizeChange()) resized_.push_back(e.rect);
       anyUnsettled = anyUnsettled || frame.sizeUnsettled;
       continue;
     }
-    const bool root = e.parent == i;
-    const bool inCanvas = root || (e.rect && e.rect->coversCanvas);
     if (tree.inputsKept) frame.inputs = inputsOf(e, root);
-    const Frame* parent = inCanvas ? nullptr : &frames_[e.parent];
+    const Frame* parent = inCanvas() ? nullptr : &frames_[e.parent];
     const Rect& outerLocal = parent ? parent->local : placed->rect;
     const Vec2 outerOrigin = parent ? parent->origin : placed->origin;
     const Vec2 outerScale = parent ? parent->scale : Vec2(ppu);
