@@ -5,16 +5,9 @@
 #include <atomic>
 #include <cstddef>
 
-// g++ names an AddressSanitizer build with a macro, clang with a feature.
-#if defined(__SANITIZE_ADDRESS__)
-#define FIZZRUN_COUNTS_ALLOCATIONS 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define FIZZRUN_COUNTS_ALLOCATIONS 1
-#endif
-#endif
+#include "platform/core/address_sanitizer.h"
 
-#if defined(FIZZRUN_COUNTS_ALLOCATIONS)
+#if defined(FIZZRUN_ADDRESS_SANITIZER)
 // The sanitizer runtime calls these on every allocation (GCC ships no header for it).
 extern "C" int __sanitizer_install_malloc_and_free_hooks(
     void (*malloc_hook)(const volatile void*, std::size_t), void (*free_hook)(const volatile void*));
@@ -22,7 +15,7 @@ extern "C" int __sanitizer_install_malloc_and_free_hooks(
 
 namespace fizzrun_test {
 
-#if defined(FIZZRUN_COUNTS_ALLOCATIONS)
+#if defined(FIZZRUN_ADDRESS_SANITIZER)
 constexpr bool countsAllocations = true;
 #else
 constexpr bool countsAllocations = false;
@@ -57,7 +50,7 @@ class AllocationCount {
     return n;
   }
   static bool install() {
-#if defined(FIZZRUN_COUNTS_ALLOCATIONS)
+#if defined(FIZZRUN_ADDRESS_SANITIZER)
     static const bool hooked = [] {
       return __sanitizer_install_malloc_and_free_hooks(
                  [](const volatile void*, std::size_t) {

@@ -2,18 +2,10 @@
 #include <array>
 #include <new>
 
+#include "platform/core/address_sanitizer.h"
 #include "platform/scene/routine.h"
 
-// g++ names an AddressSanitizer build with a macro, clang with a feature.
-#if defined(__SANITIZE_ADDRESS__)
-#define FIZZRUN_POISONS_FRAMES 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define FIZZRUN_POISONS_FRAMES 1
-#endif
-#endif
-
-#if defined(FIZZRUN_POISONS_FRAMES)
+#if defined(FIZZRUN_ADDRESS_SANITIZER)
 #include <sanitizer/asan_interface.h>
 #endif
 
@@ -37,7 +29,7 @@ std::size_t sizeClassOf(std::size_t size) { return size == 0 ? 0 : (size - 1) / 
 // a routine used after its end is still caught; the link stays readable, so the leak checker
 // still finds every kept frame.
 void hide(void* frame, std::size_t bytes) {
-#if defined(FIZZRUN_POISONS_FRAMES)
+#if defined(FIZZRUN_ADDRESS_SANITIZER)
   ASAN_POISON_MEMORY_REGION(static_cast<char*>(frame) + sizeof(KeptFrame), bytes - sizeof(KeptFrame));
 #else
   (void)frame;
@@ -46,7 +38,7 @@ void hide(void* frame, std::size_t bytes) {
 }
 
 void show(void* frame, std::size_t bytes) {
-#if defined(FIZZRUN_POISONS_FRAMES)
+#if defined(FIZZRUN_ADDRESS_SANITIZER)
   ASAN_UNPOISON_MEMORY_REGION(static_cast<char*>(frame) + sizeof(KeptFrame), bytes - sizeof(KeptFrame));
 #else
   (void)frame;
