@@ -25,7 +25,11 @@ std::string shape(const Json& value) {
     for (const Json& item : value) out += shape(item) + ',';
     out += ']';
   } else {
-    out += std::string(value.type_name()) + ' ' + value.dump();
+    const char* kind = value.is_number_unsigned() ? "unsigned"
+                       : value.is_number_integer() ? "signed"
+                       : value.is_number_float()   ? "float"
+                                                   : value.type_name();
+    out += std::string(kind) + ' ' + value.dump();
   }
   return out;
 }
@@ -65,6 +69,18 @@ TEST(JsonText, ReadsEveryValueAsTheLibraryReadsIt) {
       R"({"a": 1, "b": 2, "a": 3})",
       R"({"a": {"x": 1}, "b": null, "a": [2, {"y": []}]})",
       R"({"\u00e9\n": "\"quoted\"", "": 0, "long key of more than fifteen characters": "v"})",
+      // Every escape, a pair of surrogates, a NUL, and UTF-8 of two to four bytes as it stands.
+      R"(["\" \\ \/ \b \f \n \r \t", "\u0041\u00E9\u20ac\uD83D\uDE00", "a\u0000b"])",
+      "[\"\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80 \x7F\"]",
+      // A minus zero is a signed integer, or a float with its sign.
+      "[-0, -0.0, 0.5, -1E+2, 1e-2, 123456789.123456789e-5]",
+      // Doubles below the smallest normal one, and below the smallest of all, which reads as 0.
+      "[4.9e-324, 2.2250738585072011e-308, 1e-400, -1e-400]",
+      // Whole numbers past 64 bits become doubles.
+      "[18446744073709551616, -9223372036854775809, 123456789012345678901234567890]",
+      // What the library allows around a value: a byte order mark before, a NUL after.
+      "\xEF\xBB\xBF{\"a\": 1}",
+      std::string("[1]\0 anything", 14),
       " \t\r\n[1 ,\n 2.25 , \"three\" , false ]\n ",
       membersText(40),
       std::string(50, '[') + "{\"in\": " + std::string(49, '[') + std::string(49, ']') + '}' +
@@ -88,6 +104,29 @@ TEST(JsonText, RefusesAsTheLibraryRefusesAtThePlaceItSays) {
       R"({"a" 1})",
       R"(["\x"])",
       R"({"a": 1e309})",
+      "[01]",
+      "[1.]",
+      "[.5]",
+      "[-]",
+      "[+1]",
+      "[1e]",
+      "[1 2]",
+      "[tru]",
+      "[nulls]",
+      R"(["\uD800"])",
+      R"(["\uDC00"])",
+      R"(["\uD800\u0041"])",
+      R"(["\u12G4"])",
+      "[\"a\tb\"]",
+      "[\"\xC0\x80\"]",
+      "[\"\xED\xA0\x80\"]",
+      "[\"\xF4\x90\x80\x80\"]",
+      "[\"\xE2\x82\"]",
+      "\xEF\xBB[]",
+      "",
+      "  ",
+      R"({"a": 1 "b": 2})",
+      R"({1: 2})",
   };
   for (const std::string& text : table) {
     std::string problem, library;
@@ -99,8 +138,11 @@ TEST(JsonText, RefusesAsTheLibraryRefusesAtThePlaceItSays) {
       library = e.what();
     }
     ASSERT_NE(library.find("] "), std::string::npos) << text;
-    // The library's words without its tag, in our line.
-    const std::string words = library.substr(library.find("] ") + 2);
+    // The library's words without its tag, in our line, the bytes it quotes that are not
+    // printable ASCII shown as '?'.
+    std::string words = library.substr(library.find("] ") + 2);
+    for (char& c : words)
+      if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7F) c = '?';
     EXPECT_NE(problem.find(words), std::string::npos) << problem << " / " << words;
   }
 }

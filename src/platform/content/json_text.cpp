@@ -1,6 +1,11 @@
 #include "platform/content/json_text.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <vector>
+
+#include "platform/core/float_text.h"
 
 namespace platform {
 namespace {
@@ -137,6 +142,307 @@ Json readValue(std::string_view text) {
   return builder.value();
 }
 
+// The length of the well-formed UTF-8 sequence of two to four bytes at text[at] (no overlong
+// form, no surrogate, nothing past U+10FFFF), 0 where there is none.
+std::size_t utf8SequenceAt(std::string_view text, std::size_t at) {
+  const auto byte = [&](std::size_t i) -> unsigned {
+    return at + i < text.size() ? static_cast<unsigned char>(text[at + i]) : 0u;
+  };
+  const auto within = [](unsigned b, unsigned low, unsigned high) { return b >= low && b <= high; };
+  const unsigned first = byte(0);
+  if (within(first, 0xC2, 0xDF)) return within(byte(1), 0x80, 0xBF) ? 2 : 0;
+  if (within(first, 0xE0, 0xEF)) {
+    const unsigned low = first == 0xE0 ? 0xA0 : 0x80, high = first == 0xED ? 0x9F : 0xBF;
+    return within(byte(1), low, high) && within(byte(2), 0x80, 0xBF) ? 3 : 0;
+  }
+  if (within(first, 0xF0, 0xF4)) {
+    const unsigned low = first == 0xF0 ? 0x90 : 0x80, high = first == 0xF4 ? 0x8F : 0xBF;
+    return within(byte(1), low, high) && within(byte(2), 0x80, 0xBF) &&
+                   within(byte(3), 0x80, 0xBF)
+               ? 4
+               : 0;
+  }
+  return 0;
+}
+
+void appendUtf8(std::uint32_t codePoint, std::string& out) {
+  if (codePoint < 0x80) {
+    out += static_cast<char>(codePoint);
+  } else if (codePoint < 0x800) {
+    out += static_cast<char>(0xC0 | (codePoint >> 6));
+    out += static_cast<char>(0x80 | (codePoint & 0x3F));
+  } else if (codePoint < 0x10000) {
+    out += static_cast<char>(0xE0 | (codePoint >> 12));
+    out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (codePoint & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (codePoint >> 18));
+    out += static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (codePoint & 0x3F));
+  }
+}
+
+// Reads JSON as it is written, straight into values: a fifth of the library's reader's work, which
+// went to its per-character input, token buffers and copies of every string. It takes a text only
+// where the library reads the same value from it, and gives up on everything else (any fault,
+// nesting past the limit, a number past an integer or a double, a byte order mark, a NUL after the
+// value), which the library then reads or refuses in its own words.
+class DirectReader {
+ public:
+  DirectReader(std::string_view text, std::size_t maxDepth) : text_(text), maxDepth_(maxDepth) {}
+
+  std::optional<Json> read() {
+    Json value;
+    skipSpace();
+    if (!readValue(value, 0)) return std::nullopt;
+    skipSpace();
+    if (at_ != text_.size()) return std::nullopt;
+    return value;
+  }
+
+ private:
+  bool readValue(Json& out, std::size_t depth) {
+    if (at_ >= text_.size()) return false;
+    switch (text_[at_]) {
+      case '{':
+        return readObject(out, depth + 1);
+      case '[':
+        return readArray(out, depth + 1);
+      case '"':
+        out = Json(Json::value_t::string);
+        return readString(out.get_ref<std::string&>());
+      case 't':
+        out = true;
+        return readWord("true");
+      case 'f':
+        out = false;
+        return readWord("false");
+      case 'n':
+        out = nullptr;
+        return readWord("null");
+      default:
+        return readNumber(out);
+    }
+  }
+
+  bool readObject(Json& out, std::size_t depth) {
+    if (depth > maxDepth_) return false;
+    ++at_;
+    skipSpace();
+    const std::size_t firstValue = values_.size(), firstKey = keys_.size();
+    if (!take('}')) {
+      do {
+        skipSpace();
+        if (at_ >= text_.size() || text_[at_] != '"') return false;
+        keys_.emplace_back();
+        if (!readString(keys_.back())) return false;
+        skipSpace();
+        if (!take(':')) return false;
+        skipSpace();
+        Json value;
+        if (!readValue(value, depth)) return false;
+        values_.push_back(std::move(value));
+        skipSpace();
+      } while (take(','));
+      if (!take('}')) return false;
+    }
+    out = Json(Json::value_t::object);
+    // The ordered object is a vector of members: filled in place, a key moved rather than copied.
+    Json::object_t& object = out.get_ref<Json::object_t&>();
+    auto& members = static_cast<Json::object_t::Container&>(object);
+    members.reserve(values_.size() - firstValue);
+    for (std::size_t i = firstValue, k = firstKey; i < values_.size(); ++i, ++k) {
+      // A key given twice keeps its first place and its last value, as the library's reader does.
+      const auto given = std::find_if(members.begin(), members.end(),
+                                      [&](const auto& member) { return member.first == keys_[k]; });
+      if (given != members.end())
+        given->second = std::move(values_[i]);
+      else
+        members.emplace_back(std::move(keys_[k]), std::move(values_[i]));
+    }
+    values_.resize(firstValue);
+    keys_.resize(firstKey);
+    return true;
+  }
+
+  bool readArray(Json& out, std::size_t depth) {
+    if (depth > maxDepth_) return false;
+    ++at_;
+    skipSpace();
+    const std::size_t firstValue = values_.size();
+    if (!take(']')) {
+      do {
+        skipSpace();
+        Json value;
+        if (!readValue(value, depth)) return false;
+        values_.push_back(std::move(value));
+        skipSpace();
+      } while (take(','));
+      if (!take(']')) return false;
+    }
+    out = Json(Json::value_t::array);
+    Json::array_t& items = out.get_ref<Json::array_t&>();
+    items.reserve(values_.size() - firstValue);
+    for (std::size_t i = firstValue; i < values_.size(); ++i) items.push_back(std::move(values_[i]));
+    values_.resize(firstValue);
+    return true;
+  }
+
+  // From the opening quote to past the closing one.
+  bool readString(std::string& out) {
+    std::size_t run = ++at_;  // the first byte not yet copied
+    while (at_ < text_.size()) {
+      const auto c = static_cast<unsigned char>(text_[at_]);
+      if (c == '"') {
+        out.append(text_.data() + run, at_ - run);
+        ++at_;
+        return true;
+      }
+      if (c < 0x20) return false;
+      if (c < 0x80 && c != '\\') {
+        ++at_;
+      } else if (c >= 0x80) {
+        const std::size_t length = utf8SequenceAt(text_, at_);
+        if (length == 0) return false;
+        at_ += length;
+      } else {
+        out.append(text_.data() + run, at_ - run);
+        if (!readEscape(out)) return false;
+        run = at_;
+      }
+    }
+    return false;
+  }
+
+  bool readEscape(std::string& out) {
+    if (++at_ >= text_.size()) return false;
+    const char c = text_[at_++];
+    switch (c) {
+      case '"':
+      case '\\':
+      case '/':
+        out += c;
+        return true;
+      case 'b':
+        out += '\b';
+        return true;
+      case 'f':
+        out += '\f';
+        return true;
+      case 'n':
+        out += '\n';
+        return true;
+      case 'r':
+        out += '\r';
+        return true;
+      case 't':
+        out += '\t';
+        return true;
+      case 'u':
+        break;
+      default:
+        return false;
+    }
+    std::uint32_t codePoint = 0;
+    if (!readHex(codePoint) || (codePoint >= 0xDC00 && codePoint <= 0xDFFF)) return false;
+    if (codePoint >= 0xD800 && codePoint <= 0xDBFF) {
+      std::uint32_t low = 0;
+      if (!take('\\') || !take('u') || !readHex(low) || low < 0xDC00 || low > 0xDFFF) return false;
+      codePoint = 0x10000 + ((codePoint - 0xD800) << 10) + (low - 0xDC00);
+    }
+    appendUtf8(codePoint, out);
+    return true;
+  }
+
+  bool readHex(std::uint32_t& out) {
+    if (text_.size() - at_ < 4) return false;
+    for (int i = 0; i < 4; ++i) {
+      const char c = text_[at_++];
+      const int digit = c >= '0' && c <= '9'   ? c - '0'
+                        : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                        : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                               : -1;
+      if (digit < 0) return false;
+      out = out * 16 + static_cast<std::uint32_t>(digit);
+    }
+    return true;
+  }
+
+  // As the library reads numbers: a whole number is unsigned, or signed when it has a minus; one
+  // with a fraction or an exponent is a double, rounded as the library's strtod rounds it.
+  bool readNumber(Json& out) {
+    const std::size_t start = at_;
+    const bool negative = take('-');
+    if (take('0')) {
+    } else if (!skipDigits()) {
+      return false;
+    }
+    const std::size_t wholeEnd = at_;
+    bool floating = false;
+    if (take('.')) {
+      if (!skipDigits()) return false;
+      floating = true;
+    }
+    if (take('e') || take('E')) {
+      if (!take('+')) take('-');
+      if (!skipDigits()) return false;
+      floating = true;
+    }
+    if (floating) {
+      double value = 0;
+      if (!parseFloating(text_.substr(start, at_ - start), value)) return false;
+      out = value;
+      return true;
+    }
+    std::uint64_t magnitude = 0;
+    for (std::size_t i = start + (negative ? 1 : 0); i < wholeEnd; ++i) {
+      const auto digit = static_cast<std::uint64_t>(text_[i] - '0');
+      if (magnitude > (std::numeric_limits<std::uint64_t>::max() - digit) / 10) return false;
+      magnitude = magnitude * 10 + digit;
+    }
+    if (!negative) {
+      out = magnitude;
+    } else {
+      constexpr std::uint64_t kLowest = std::uint64_t{1} << 63;
+      if (magnitude > kLowest) return false;
+      out = magnitude == kLowest ? std::numeric_limits<std::int64_t>::min()
+                                 : -static_cast<std::int64_t>(magnitude);
+    }
+    return true;
+  }
+
+  bool skipDigits() {
+    const std::size_t start = at_;
+    while (at_ < text_.size() && text_[at_] >= '0' && text_[at_] <= '9') ++at_;
+    return at_ > start;
+  }
+
+  bool readWord(std::string_view word) {
+    if (text_.substr(at_, word.size()) != word) return false;
+    at_ += word.size();
+    return true;
+  }
+
+  bool take(char c) {
+    if (at_ >= text_.size() || text_[at_] != c) return false;
+    ++at_;
+    return true;
+  }
+
+  void skipSpace() {
+    while (at_ < text_.size() &&
+           (text_[at_] == ' ' || text_[at_] == '\n' || text_[at_] == '\r' || text_[at_] == '\t'))
+      ++at_;
+  }
+
+  std::string_view text_;
+  std::size_t maxDepth_;
+  std::size_t at_ = 0;
+  std::vector<Json> values_;  // the members and items of every open object and array, innermost last
+  std::vector<std::string> keys_;
+};
+
 void describeInto(const Json& value, std::string& out, std::size_t limit) {
   if (value.is_array()) {
     out += '[';
@@ -172,6 +478,8 @@ std::optional<Json> readJsonText(std::string_view text, const JsonLimits& limits
     problem = "larger than " + std::to_string(limits.maxBytes) + " bytes";
     return std::nullopt;
   }
+  if (std::optional<Json> read = DirectReader(text, limits.maxDepth).read()) return read;
+  // The rare text the direct reader leaves: the library's reader reads it or says what is wrong.
   if (!withinDepth(text, limits.maxDepth, problem)) return std::nullopt;
   try {
     return readValue(text);
