@@ -1,7 +1,7 @@
 #include "script.h"
 
 #include "platform/core/quoted_text.h"
-#include "platform/ui/utf8.h"
+#include "platform/core/utf8.h"
 
 namespace fizzrun {
 namespace {

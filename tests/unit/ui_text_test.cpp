@@ -9,7 +9,7 @@
 #include "platform/ui/text.h"
 #include "platform/ui/text_input.h"
 #include "platform/ui/text_layout.h"
-#include "platform/ui/utf8.h"
+#include "platform/core/utf8.h"
 #include "ui_support.h"
 
 using namespace platform;

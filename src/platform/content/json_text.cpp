@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/float_text.h"
+#include "platform/core/utf8.h"
 
 namespace platform {
 namespace {
@@ -142,47 +143,6 @@ Json readValue(std::string_view text) {
   return builder.value();
 }
 
-// The length of the well-formed UTF-8 sequence of two to four bytes at text[at] (no overlong
-// form, no surrogate, nothing past U+10FFFF), 0 where there is none.
-std::size_t utf8SequenceAt(std::string_view text, std::size_t at) {
-  const auto byte = [&](std::size_t i) -> unsigned {
-    return at + i < text.size() ? static_cast<unsigned char>(text[at + i]) : 0u;
-  };
-  const auto within = [](unsigned b, unsigned low, unsigned high) { return b >= low && b <= high; };
-  const unsigned first = byte(0);
-  if (within(first, 0xC2, 0xDF)) return within(byte(1), 0x80, 0xBF) ? 2 : 0;
-  if (within(first, 0xE0, 0xEF)) {
-    const unsigned low = first == 0xE0 ? 0xA0 : 0x80, high = first == 0xED ? 0x9F : 0xBF;
-    return within(byte(1), low, high) && within(byte(2), 0x80, 0xBF) ? 3 : 0;
-  }
-  if (within(first, 0xF0, 0xF4)) {
-    const unsigned low = first == 0xF0 ? 0x90 : 0x80, high = first == 0xF4 ? 0x8F : 0xBF;
-    return within(byte(1), low, high) && within(byte(2), 0x80, 0xBF) &&
-                   within(byte(3), 0x80, 0xBF)
-               ? 4
-               : 0;
-  }
-  return 0;
-}
-
-void appendUtf8(std::uint32_t codePoint, std::string& out) {
-  if (codePoint < 0x80) {
-    out += static_cast<char>(codePoint);
-  } else if (codePoint < 0x800) {
-    out += static_cast<char>(0xC0 | (codePoint >> 6));
-    out += static_cast<char>(0x80 | (codePoint & 0x3F));
-  } else if (codePoint < 0x10000) {
-    out += static_cast<char>(0xE0 | (codePoint >> 12));
-    out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (codePoint & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (codePoint >> 18));
-    out += static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (codePoint & 0x3F));
-  }
-}
-
 // Reads JSON as it is written, straight into values: a fifth of the library's reader's work, which
 // went to its per-character input, token buffers and copies of every string. It takes a text only
 // where the library reads the same value from it, and gives up on everything else (any fault,
@@ -227,26 +187,17 @@ class DirectReader {
   }
 
   bool readObject(Json& out, std::size_t depth) {
-    if (depth > maxDepth_) return false;
-    ++at_;
-    skipSpace();
     const std::size_t firstValue = values_.size(), firstKey = keys_.size();
-    if (!take('}')) {
-      do {
-        skipSpace();
-        if (at_ >= text_.size() || text_[at_] != '"') return false;
-        keys_.emplace_back();
-        if (!readString(keys_.back())) return false;
-        skipSpace();
-        if (!take(':')) return false;
-        skipSpace();
-        Json value;
-        if (!readValue(value, depth)) return false;
-        values_.push_back(std::move(value));
-        skipSpace();
-      } while (take(','));
-      if (!take('}')) return false;
-    }
+    const bool read = readList('}', depth, [&] {
+      if (at_ >= text_.size() || text_[at_] != '"') return false;
+      keys_.emplace_back();
+      if (!readString(keys_.back())) return false;
+      skipSpace();
+      if (!take(':')) return false;
+      skipSpace();
+      return true;
+    });
+    if (!read) return false;
     out = Json(Json::value_t::object);
     // The ordered object is a vector of members: filled in place, a key moved rather than copied.
     Json::object_t& object = out.get_ref<Json::object_t&>();
@@ -267,26 +218,32 @@ class DirectReader {
   }
 
   bool readArray(Json& out, std::size_t depth) {
-    if (depth > maxDepth_) return false;
-    ++at_;
-    skipSpace();
     const std::size_t firstValue = values_.size();
-    if (!take(']')) {
-      do {
-        skipSpace();
-        Json value;
-        if (!readValue(value, depth)) return false;
-        values_.push_back(std::move(value));
-        skipSpace();
-      } while (take(','));
-      if (!take(']')) return false;
-    }
+    if (!readList(']', depth, [] { return true; })) return false;
     out = Json(Json::value_t::array);
     Json::array_t& items = out.get_ref<Json::array_t&>();
     items.reserve(values_.size() - firstValue);
     for (std::size_t i = firstValue; i < values_.size(); ++i) items.push_back(std::move(values_[i]));
     values_.resize(firstValue);
     return true;
+  }
+
+  // From the opening bracket past the closing one, each value onto `values_` after what
+  // `readBefore` reads ahead of it (an object's key).
+  template <class ReadBefore>
+  bool readList(char close, std::size_t depth, ReadBefore readBefore) {
+    if (depth > maxDepth_) return false;
+    ++at_;
+    skipSpace();
+    if (take(close)) return true;
+    do {
+      skipSpace();
+      Json value;
+      if (!readBefore() || !readValue(value, depth)) return false;
+      values_.push_back(std::move(value));
+      skipSpace();
+    } while (take(','));
+    return take(close);
   }
 
   // From the opening quote to past the closing one.
@@ -303,9 +260,10 @@ class DirectReader {
       if (c < 0x80 && c != '\\') {
         ++at_;
       } else if (c >= 0x80) {
-        const std::size_t length = utf8SequenceAt(text_, at_);
-        if (length == 0) return false;
-        at_ += length;
+        // Only a malformed sequence reads as U+FFFD of one byte; a written U+FFFD takes three.
+        const Utf8Step step = decodeUtf8(text_, at_);
+        if (step.codepoint == kReplacementCharacter && step.length == 1) return false;
+        at_ += step.length;
       } else {
         out.append(text_.data() + run, at_ - run);
         if (!readEscape(out)) return false;
@@ -351,7 +309,7 @@ class DirectReader {
       if (!take('\\') || !take('u') || !readHex(low) || low < 0xDC00 || low > 0xDFFF) return false;
       codePoint = 0x10000 + ((codePoint - 0xD800) << 10) + (low - 0xDC00);
     }
-    appendUtf8(codePoint, out);
+    appendUtf8(out, codePoint);
     return true;
   }
 

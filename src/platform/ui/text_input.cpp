@@ -6,7 +6,7 @@
 #include "platform/scene/frame_loop.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_painter.h"
-#include "platform/ui/utf8.h"
+#include "platform/core/utf8.h"
 
 namespace platform {
 

@@ -1,7 +1,7 @@
 #include "platform/ui/text_layout.h"
 
 #include "platform/ui/font.h"
-#include "platform/ui/utf8.h"
+#include "platform/core/utf8.h"
 
 namespace platform {
 

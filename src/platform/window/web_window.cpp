@@ -13,7 +13,7 @@
 #include "platform/core/log.h"
 #include "platform/input/input.h"
 #include "platform/scene/frame_loop.h"
-#include "platform/ui/utf8.h"
+#include "platform/core/utf8.h"
 #include "platform/window/pointer_pixels.h"
 #include "platform/window/window.h"
 

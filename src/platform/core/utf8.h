@@ -1,5 +1,5 @@
 #pragma once
-// UTF-8 text as the interface reads and edits it: one code point at a time.
+// UTF-8 text one code point at a time, as the interface edits it and the JSON reader checks it.
 #include <cstddef>
 #include <string>
 #include <string_view>
