@@ -37,10 +37,10 @@ struct Menu {
     for (int i = 0; i < rows; ++i) {
       Object& row = loop.scene().createObject("Row", &canvas.node());
       auto& rect = row.addComponent<RectNode>();
-      rect.anchorMin = rect.anchorMax = {0.5f, 1.0f};
-      rect.pivot = {0.5f, 1.0f};
-      rect.anchoredPosition = {0.0f, -40.0f - 30.0f * static_cast<float>(i)};
-      rect.sizeDelta = {800.0f, 26.0f};
+      rect.setAnchors({0.5f, 1.0f});
+      rect.setPivot({0.5f, 1.0f});
+      rect.setAnchoredPosition({0.0f, -40.0f - 30.0f * static_cast<float>(i)});
+      rect.setSizeDelta({800.0f, 26.0f});
       if (!first) first = &rect;
       row.addComponent<Button>();
       Object& label = loop.scene().createObject("Label", &row.node());
@@ -72,7 +72,7 @@ void runMenu(benchmark::State& state, bool shown, bool animated) {
   float x = 0.0f;
   const std::size_t allocationsBefore = allocationCount();
   for (auto _ : state) {
-    if (animated) menu.first->anchoredPosition.x = (x = x > 10.0f ? 0.0f : x + 1.0f);
+    if (animated) menu.first->setAnchoredPosition({x = x > 10.0f ? 0.0f : x + 1.0f, menu.first->anchoredPosition().y});
     menu.frame(shown);
     benchmark::DoNotOptimize(ui().drawList().vertices.data());
   }

@@ -87,7 +87,7 @@ void PlayerBehavior::AdvanceLevel() { levelChoice.AdvanceLevel(); }
 
 void PlayerBehavior::onSetUp() {
   if (progressPip) {
-    progressPipOrigPos = progressPip->anchoredPosition;
+    progressPipOrigPos = progressPip->anchoredPosition();
     platform::Node* label = progressPip->node().child(0);
     if (platform::Text* text = label ? label->object().getComponent<platform::Text>() : nullptr)
       // Shown 1-based; widened first, so the largest counter a script can set still adds up.
@@ -191,7 +191,7 @@ void PlayerBehavior::MoveProgressPip() {
   const float d = std::abs(node().position().z - kProgressEndZ);
   const float t = platform::clamp01(d / d0);
   const float ox = progressPipOrigPos.x;
-  progressPip->anchoredPosition = platform::Vec2(2.0f * ox * t - ox, progressPipOrigPos.y);
+  progressPip->setAnchoredPosition(platform::Vec2(2.0f * ox * t - ox, progressPipOrigPos.y));
 }
 
 void PlayerBehavior::ShowCountBadge(bool shown) {

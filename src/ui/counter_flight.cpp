@@ -48,8 +48,9 @@ CounterFlight& CounterFlight::FromPixels(const platform::RectNode& icon, platfor
       target.object().scene().createObject(icon.object().name(), &target.node());
   // Centred on the target, at the icon's size on the screen.
   platform::RectNode& rect = copy.addComponent<platform::RectNode>();
-  rect.anchorMin = rect.anchorMax = rect.pivot = platform::Vec2(0.5f);
-  rect.sizeDelta = icon.screenRect().size() * unitsPerPixel(target);
+  rect.setAnchors(platform::Vec2(0.5f));
+  rect.setPivot(platform::Vec2(0.5f));
+  rect.setSizeDelta(icon.screenRect().size() * unitsPerPixel(target));
   copyPicture(icon.object(), copy);
   CounterFlight& flight = copy.addComponent<CounterFlight>();
   flight.origPos = pixelsAndDepth;
@@ -69,7 +70,7 @@ void CounterFlight::Place(float t) {
   if (!rect || !target) return;
   const platform::Vec2 start(origPos.x, origPos.y);
   const platform::Vec2 fromCentre = start - target->screenRect().centre();
-  rect->anchoredPosition = fromCentre * unitsPerPixel(*target) * (1.0f - t);
+  rect->setAnchoredPosition(fromCentre * unitsPerPixel(*target) * (1.0f - t));
 }
 
 void CounterFlight::onStep() {

@@ -65,8 +65,8 @@ void SafeAreaPanel::ApplySafeArea() {
   const glm::ivec2 screen = platform::screenSize();
   const SafeAreaFit fit =
       fitSafeArea(platform::safeArea(), platform::Vec2(screen), own->rect().size());
-  panel->anchoredPosition = fit.anchoredPosition;
-  panel->sizeDelta = fit.sizeDelta;
+  panel->setAnchoredPosition(fit.anchoredPosition);
+  panel->setSizeDelta(fit.sizeDelta);
 }
 
 }  // namespace fizzrun

@@ -51,11 +51,11 @@ void ShineBehavior::Cleanup() {
 
 void ShineBehavior::Park() {
   if (baseParent) node().setParent(baseParent.get(), false);
-  if (rectTransform) rectTransform->anchoredPosition = kParked;
+  if (rectTransform) rectTransform->setAnchoredPosition(kParked);
 }
 
 void ShineBehavior::SetSize(Vec2 size) {
-  if (rectTransform) rectTransform->sizeDelta = size;
+  if (rectTransform) rectTransform->setSizeDelta(size);
 }
 
 void ShineBehavior::SetColor(const platform::Color& color) {
@@ -80,9 +80,9 @@ void PlaceOver(platform::RectNode& glow, platform::RectNode& parent,
                const platform::RectNode& target, int siblingIndex) {
   glow.node().setParent(&parent.node(), false);
   if (siblingIndex >= 0) glow.node().setSiblingIndex(siblingIndex);
-  glow.anchorMin = glow.anchorMax = Vec2(0.0f);
-  glow.pivot = Vec2(0.5f);
-  glow.anchoredPosition = LaidOutCentre(target) - parent.canvasRect().min;
+  glow.setAnchors(Vec2(0.0f));
+  glow.setPivot(Vec2(0.5f));
+  glow.setAnchoredPosition(LaidOutCentre(target) - parent.canvasRect().min);
 }
 }  // namespace
 

@@ -28,10 +28,10 @@ void TutorialBehavior::onSetUp() {
   HideOnceLearnt();
   platform::RectNode* rect = object().getComponent<platform::RectNode>();
   if (!rect) return;
-  origPosition = rect->anchoredPosition;
+  origPosition = rect->anchoredPosition();
   isGoingRight = true;
   lerp = 0.0f;
-  rect->anchoredPosition = origPosition + platform::Vec2(-range, 0.0f);
+  rect->setAnchoredPosition(origPosition + platform::Vec2(-range, 0.0f));
 }
 
 void TutorialBehavior::onStep() {
@@ -40,7 +40,7 @@ void TutorialBehavior::onStep() {
   const platform::Vec2 left = origPosition + platform::Vec2(-range, 0.0f);
   const platform::Vec2 right = origPosition + platform::Vec2(range, 0.0f);
   const float t = platform::clamp01(lerp);
-  rect->anchoredPosition = isGoingRight ? left + (right - left) * t : right + (left - right) * t;
+  rect->setAnchoredPosition(isGoingRight ? left + (right - left) * t : right + (left - right) * t);
   lerp += platform::time().deltaTime * moveSpeed;
   if (lerp > 1.0f) {
     isGoingRight = !isGoingRight;

@@ -86,16 +86,16 @@ TEST_F(PresentationTest, APulseSwingsWithinItsRangeEachWayInOneOverItsSpeed) {
 TEST_F(PresentationTest, TheDragHintSlidesAcrossItsRangeAboutWhereItWasAuthored) {
   Object& o = thing();
   auto* rect = o.getComponent<platform::RectNode>();
-  rect->anchoredPosition = Vec2(50.0f, 300.0f);
+  rect->setAnchoredPosition(Vec2(50.0f, 300.0f));
   auto& hint = o.addComponent<fizzrun::TutorialBehavior>();
   hint.range = 200.0f;
   hint.moveSpeed = 1.0f;
   float left = 1e9f, right = -1e9f;
   for (int i = 0; i < 150; ++i) {
     frame();
-    left = std::min(left, rect->anchoredPosition.x);
-    right = std::max(right, rect->anchoredPosition.x);
-    EXPECT_FLOAT_EQ(rect->anchoredPosition.y, 300.0f);
+    left = std::min(left, rect->anchoredPosition().x);
+    right = std::max(right, rect->anchoredPosition().x);
+    EXPECT_FLOAT_EQ(rect->anchoredPosition().y, 300.0f);
   }
   EXPECT_NEAR(left, -150.0f, 1e-3f);
   EXPECT_NEAR(right, 250.0f, 4.0f);

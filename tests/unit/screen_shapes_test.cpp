@@ -133,13 +133,13 @@ class ScreenShapes : public ::testing::TestWithParam<Shape> {
     Rect r = screenRect(name);
     if (name == "Progress") {
       RectNode& pip = *object("Progress Pip").getComponent<RectNode>();
-      const Vec2 start = pip.anchoredPosition;
+      const Vec2 start = pip.anchoredPosition();
       for (const float x : {start.x, -start.x}) {
-        pip.anchoredPosition.x = x;
+        pip.setAnchoredPosition({x, start.y});
         ui().layout();
         r = {glm::min(r.min, pip.screenRect().min), glm::max(r.max, pip.screenRect().max)};
       }
-      pip.anchoredPosition = start;
+      pip.setAnchoredPosition(start);
       ui().layout();
     }
     return {name, r};

@@ -186,7 +186,7 @@ TEST_F(StoreView, AnUnlockSelectsTheNewSkinAndShinesOnIt) {
   EXPECT_FALSE(glow.isRoutineRunning("Shine"));
   EXPECT_FALSE(glow.isRoutineRunning("Rotate"));
   EXPECT_EQ(glow.node().parent(), parked);
-  EXPECT_EQ(glow.rectTransform->anchoredPosition, platform::Vec2(9999.0f));
+  EXPECT_EQ(glow.rectTransform->anchoredPosition(), platform::Vec2(9999.0f));
   // Picking an owned skin shines nothing: only a new skin does.
   fizzrun::SkinRules::SetMintVariant(MintVariants::Mint);
   EXPECT_FALSE(glow.isRoutineRunning("Shine"));
@@ -200,11 +200,11 @@ TEST_F(StoreView, ASecondShineParksTheFirstAndPlaysOnTheNewIcon) {
   game.frames(2);
   uiManager().ShineCola(ColaVariants::Orange);
   game.frames(3);
-  const platform::Vec2 grown = glow.rectTransform->sizeDelta;
+  const platform::Vec2 grown = glow.rectTransform->sizeDelta();
   EXPECT_NE(grown, glow.sizeRotating) << "the first is popping";
   uiManager().ShineCola(ColaVariants::Grape);
   EXPECT_EQ(&glow.targetImage->node(), uiManager().colaStoreButtons[2]->node().child(0));
-  EXPECT_EQ(glow.rectTransform->sizeDelta, glow.sizeRotating) << "the second starts from the start";
+  EXPECT_EQ(glow.rectTransform->sizeDelta(), glow.sizeRotating) << "the second starts from the start";
   EXPECT_TRUE(glow.isRoutineRunning("Shine"));
   // Out of the nine, or a kind's list without that button: nothing plays.
   glow.Cleanup();

@@ -23,7 +23,8 @@ struct CountingWidget : Widget {
 struct SizeListener : Component {
   void onRectSizeChanged() override {
     ++told;
-    if (child) child->sizeDelta.x = object().getComponent<RectNode>()->rect().width() / 2.0f;
+    if (child)
+      child->setSizeDelta({object().getComponent<RectNode>()->rect().width() / 2.0f, child->sizeDelta().y});
   }
   int told = 0;
   RectNode* child = nullptr;
@@ -73,11 +74,11 @@ TEST_F(UiTest, ARectThatChangesSizeIsToldAndItsFitShowsInTheSameFrame) {
   EXPECT_FLOAT_EQ(listener.child->screenRect().width(), 200.0f);
 
   RectNode& rect = *holder.getComponent<RectNode>();
-  rect.anchoredPosition = {50, 50};
+  rect.setAnchoredPosition({50, 50});
   frame();
   EXPECT_EQ(listener.told, 1) << "moving is no change of size";
 
-  rect.sizeDelta = {600, 200};
+  rect.setSizeDelta({600, 200});
   frame();
   EXPECT_EQ(listener.told, 2);
   EXPECT_FLOAT_EQ(listener.child->screenRect().width(), 300.0f) << "fitted in the same frame";

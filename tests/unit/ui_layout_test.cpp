@@ -157,7 +157,7 @@ TEST_F(UiTest, ABackdropThatCoversTheCanvasLeavesItsParentsRectAndScale) {
   auto& backdrop =
       element<Panel>(screenPanel, "Backdrop", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
   backdrop.blocksPresses = true;
-  backdrop.object().getComponent<RectNode>()->coversCanvas = true;
+  backdrop.object().getComponent<RectNode>()->setCoversCanvas(true);
   Object& button = element(screenPanel, "Button", {{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 100}});
   frame();
   expectRect(backdrop.object().getComponent<RectNode>()->screenRect(), xywh(0, 0, 1080, 2340),
@@ -165,7 +165,7 @@ TEST_F(UiTest, ABackdropThatCoversTheCanvasLeavesItsParentsRectAndScale) {
   expectRect(button.getComponent<RectNode>()->screenRect(), xywh(405, 1417.5f, 270, 25),
              "its sibling, inside the parent and scaled with it");
   EXPECT_EQ(ui().controlAt({540, 40}), nullptr) << "the backdrop shields the home bar's strip";
-  backdrop.object().getComponent<RectNode>()->coversCanvas = false;
+  backdrop.object().getComponent<RectNode>()->setCoversCanvas(false);
   frame();
   EXPECT_EQ(ui().controlAt({540, 40}), &under) << "inside the safe area it left the strip open";
 }

@@ -76,11 +76,11 @@ class UiTest : public ::testing::Test {
   auto& element(platform::Object& parent, const std::string& name, const Anchoring& r) {
     platform::Object& o = scene().createObject(name, &parent.node());
     auto& rect = o.addComponent<platform::RectNode>();
-    rect.anchorMin = r.anchorMin;
-    rect.anchorMax = r.anchorMax;
-    rect.pivot = r.pivot;
-    rect.anchoredPosition = r.position;
-    rect.sizeDelta = r.size;
+    rect.setAnchorMin(r.anchorMin);
+    rect.setAnchorMax(r.anchorMax);
+    rect.setPivot(r.pivot);
+    rect.setAnchoredPosition(r.position);
+    rect.setSizeDelta(r.size);
     if constexpr (std::is_void_v<W>)
       return o;
     else

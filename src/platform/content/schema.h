@@ -199,7 +199,9 @@ class Schema {
     f.wholeNumber = std::is_same_v<F, int>;
     f.read = [reach = reach_, member](const Json& j, Record& r, const ReadContext& ctx,
                                       std::string& error) {
-      return FieldCodec<F>::read(j, reach(r).*member, ctx, error);
+      const bool read = FieldCodec<F>::read(j, reach(r).*member, ctx, error);
+      if constexpr (kComponent) r.onSettingWritten();
+      return read;
     };
     f.check = [](const Json& j, const ReadContext& ctx, std::string& error) {
       F scratch{};
@@ -234,7 +236,9 @@ class Schema {
     };
     f.read = [member, readWithin](const Json& j, Record& r, const ReadContext& ctx,
                                   std::string& error) {
-      return readWithin(j, static_cast<T&>(r).*member, ctx, error);
+      const bool read = readWithin(j, static_cast<T&>(r).*member, ctx, error);
+      if constexpr (kComponent) r.onSettingWritten();
+      return read;
     };
     f.check = [readWithin](const Json& j, const ReadContext& ctx, std::string& error) {
       F scratch{};

@@ -65,6 +65,9 @@ class Component {
   virtual void onPointerExit() {}
   // The interface laid this object's RectNode out at a new size (its rect in its parent's units).
   virtual void onRectSizeChanged() {}
+  // One of its settings or state fields was written by name (content, the driver's `set`), not
+  // through the component's own code.
+  virtual void onSettingWritten() {}
 
   // Timed routines, owned by this component: they die with it, and with its object's deactivation.
   // The first part runs at once, inside this call.

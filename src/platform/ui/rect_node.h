@@ -13,6 +13,9 @@
 // `coversCanvas` lays the element out in the canvas's whole rect instead of its parent's (its
 // parents' scales left out too): a screen's backdrop reaches under the notches while the screen's
 // controls, its siblings, keep to the safe area their parent is fitted to.
+#include <cstdint>
+#include <cstring>
+
 #include "platform/content/schema.h"
 #include "platform/scene/component.h"
 #include "platform/ui/rect.h"
@@ -21,12 +24,28 @@ namespace platform {
 
 class RectNode : public Component {
  public:
-  Vec2 anchorMin{0.5f};
-  Vec2 anchorMax{0.5f};
-  Vec2 pivot{0.5f};
-  Vec2 anchoredPosition{0.0f};
-  Vec2 sizeDelta{100.0f};
-  bool coversCanvas = false;
+  const Vec2& anchorMin() const { return anchorMin_; }
+  const Vec2& anchorMax() const { return anchorMax_; }
+  const Vec2& pivot() const { return pivot_; }
+  const Vec2& anchoredPosition() const { return anchoredPosition_; }
+  const Vec2& sizeDelta() const { return sizeDelta_; }
+  bool coversCanvas() const { return coversCanvas_; }
+  void setAnchorMin(Vec2 v) { write(anchorMin_, v); }
+  void setAnchorMax(Vec2 v) { write(anchorMax_, v); }
+  // Both anchors at one point: a fixed-size element pinned there.
+  void setAnchors(Vec2 v) {
+    write(anchorMin_, v);
+    write(anchorMax_, v);
+  }
+  void setPivot(Vec2 v) { write(pivot_, v); }
+  void setAnchoredPosition(Vec2 v) { write(anchoredPosition_, v); }
+  void setSizeDelta(Vec2 v) { write(sizeDelta_, v); }
+  void setCoversCanvas(bool covers) { write(coversCanvas_, covers); }
+  // Moves on whenever a setter changes a setting's bits, and at every write by name (content, the
+  // driver's `set`): while it stays, the settings are as they were, and the layout need not read
+  // them to know.
+  std::uint32_t settingsVersion() const { return settingsVersion_; }
+  void onSettingWritten() override { ++settingsVersion_; }
 
   static void describe(Schema<RectNode>& s);
 
@@ -52,6 +71,21 @@ class RectNode : public Component {
   }
 
  private:
+  // The same bits written again change nothing to lay out (a tween at rest, a fit that holds).
+  template <class T>
+  void write(T& setting, const T& value) {
+    if (std::memcmp(&setting, &value, sizeof(T)) == 0) return;
+    setting = value;
+    ++settingsVersion_;
+  }
+
+  Vec2 anchorMin_{0.5f};
+  Vec2 anchorMax_{0.5f};
+  Vec2 pivot_{0.5f};
+  Vec2 anchoredPosition_{0.0f};
+  Vec2 sizeDelta_{100.0f};
+  bool coversCanvas_ = false;
+  std::uint32_t settingsVersion_ = 0;
   Rect rect_;
   Rect canvasRect_;
   Rect screenRect_;

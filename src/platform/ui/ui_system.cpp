@@ -121,6 +121,11 @@ void UiSystem::rebuildTrees() {
     tree.hitWidgetCount = static_cast<std::uint32_t>(hitWidgets_.size()) - tree.firstHitWidget;
     trees_.push_back(tree);
   }
+  ++builds_;
+  for (std::uint32_t t = 0; t < trees_.size(); ++t)
+    for (std::uint32_t w = trees_[t].firstWidget; w < trees_[t].firstWidget + trees_[t].widgetCount;
+         ++w)
+      widgets_[w].widget->setTree(builds_, t);
   frames_.resize(elements_.size());
   views_.clear();
   passView_ = nullptr;
@@ -157,6 +162,7 @@ void UiSystem::addElement(Node& node, std::uint32_t parent) {
     if (child->object().getComponent<Canvas>()) continue;
     addElement(*child, index);
   }
+  elements_[index].end = static_cast<std::uint32_t>(elements_.size());
 }
 
 const Camera* UiSystem::mainCamera() {
@@ -227,18 +233,12 @@ const std::optional<Canvas::Placement>& UiSystem::placingOf(Tree& tree, Vec2 scr
   return tree.placed;
 }
 
-// What an element's frame is made from besides its parent's frame: its RectNode's settings and
-// its node's scale. Kept bit for bit, so an element whose parent did not move and whose own
-// inputs are as they were keeps last pass's frame, whoever wrote them (setters, tweens, pops).
+// What an element's frame is made from besides its parent's frame: its RectNode's settings, by
+// the version every write of them moves on, and its node's scale, bit for bit. An element whose
+// parent did not move and whose own inputs are as they were keeps last pass's frame.
 UiSystem::ElementInputs UiSystem::inputsOf(const Element& e, bool root) {
-  ElementInputs in{};
-  if (e.rect) {
-    const RectNode& r = *e.rect;
-    in = {bitsOf(r.anchorMin),        bitsOf(r.anchorMax), bitsOf(r.pivot),
-          bitsOf(r.anchoredPosition), bitsOf(r.sizeDelta), r.coversCanvas ? 1u : 0u};
-  }
-  in[6] = bitsOf(root ? Vec2(1.0f) : Vec2(e.node->localScale()));
-  return in;
+  return {e.rect ? e.rect->settingsVersion() : 0u,
+          bitsOf(root ? Vec2(1.0f) : Vec2(e.node->localScale()))};
 }
 
 bool UiSystem::placeTree(Tree& tree, Vec2 screen) {
@@ -248,10 +248,9 @@ bool UiSystem::placeTree(Tree& tree, Vec2 screen) {
     tree.laidOut = false;
     return wasLaidOut;
   }
-  const float ppu = placed->pixelsPerUnit;
-  const float glyphPpu = tree.glyphPpu;
   const CanvasInputs canvasIn{bitsOf(placed->rect.min), bitsOf(placed->rect.max),
-                              bitsOf(placed->origin), bitsOf(Vec2(ppu, glyphPpu))};
+                              bitsOf(placed->origin),
+                              bitsOf(Vec2(placed->pixelsPerUnit, tree.glyphPpu))};
   const bool canvasMoved = !tree.laidOut || !sameBits(canvasIn, tree.laidOutIn);
   // A canvas that moves (a world label under a moving camera) lays out everything and keeps no
   // inputs; once it stays, one pass keeps them and the next compares.
@@ -262,26 +261,51 @@ bool UiSystem::placeTree(Tree& tree, Vec2 screen) {
   bool hitsMoved = !wasLaidOut;
   const std::uint32_t end = tree.firstElement + tree.elementCount;
   // First which elements' own inputs changed: where none did, nothing moves.
+  changed_.clear();
   if (!placeEverything) {
-    bool anyMoved = false;
+    // Through plain pointers: the stores to the frames do not make the lists be read again.
+    const Element* elements = elements_.data();
+    Frame* frames = frames_.data();
     for (std::uint32_t i = tree.firstElement; i < end; ++i) {
-      Frame& frame = frames_[i];
-      frame.moved = !sameBits(inputsOf(elements_[i], elements_[i].parent == i), frame.inputs);
-      anyMoved |= frame.moved;
+      Frame& frame = frames[i];
+      frame.moved = !sameBits(inputsOf(elements[i], elements[i].parent == i), frame.inputs);
+      if (frame.moved) changed_.push_back(i);
     }
-    if (!anyMoved && !tree.anyUnsettled) {
-      keepPlacements(tree);
-      return hitsMoved;
-    }
+    if (changed_.empty() && !tree.anyUnsettled) return hitsMoved;
   }
-  // Then those and their children are laid out again, parents before children.
+  // Then those and their children are laid out again, parents before children: where no size is
+  // unsettled, only the changed elements' subtrees are walked, in order.
+  if (placeEverything || tree.anyUnsettled) {
+    changed_.clear();
+    changed_.push_back(tree.firstElement);
+  }
   bool anyUnsettled = false;
-  for (std::uint32_t i = tree.firstElement; i < end; ++i) {
+  std::uint32_t walked = tree.firstElement;
+  for (const std::uint32_t top : changed_) {
+    if (top < walked) continue;  // inside a subtree walked already
+    walked = placeEverything || tree.anyUnsettled ? end : elements_[top].end;
+    hitsMoved = placeElements(tree, {top, walked}, *placed, placeEverything, anyUnsettled) ||
+                hitsMoved;
+  }
+  tree.anyUnsettled = anyUnsettled;
+  return hitsMoved;
+}
+
+// Lays out the elements of a span of the tree that moved: those placeEverything says, those whose
+// own inputs changed and the children of those that moved. True when a control or a panel that
+// blocks moved.
+bool UiSystem::placeElements(const Tree& tree, std::array<std::uint32_t, 2> span,
+                             const Canvas::Placement& placed, bool placeEverything,
+                             bool& anyUnsettled) {
+  const float ppu = placed.pixelsPerUnit;
+  const float glyphPpu = tree.glyphPpu;
+  bool hitsMoved = false;
+  for (std::uint32_t i = span[0]; i < span[1]; ++i) {
     const Element& e = elements_[i];
     Frame& frame = frames_[i];
     const bool root = e.parent == i;
     // A backdrop that covers the canvas is laid out as if it were the root's child.
-    const auto inCanvas = [&] { return root || (e.rect && e.rect->coversCanvas); };
+    const auto inCanvas = [&] { return root || (e.rect && e.rect->coversCanvas()); };
     if (placeEverything)
       frame.moved = true;
     else if (!frame.moved)
@@ -294,11 +318,11 @@ bool UiSystem::placeTree(Tree& tree, Vec2 screen) {
     }
     if (tree.inputsKept) frame.inputs = inputsOf(e, root);
     const Frame* parent = inCanvas() ? nullptr : &frames_[e.parent];
-    const Rect& outerLocal = parent ? parent->local : placed->rect;
-    const Vec2 outerOrigin = parent ? parent->origin : placed->origin;
+    const Rect& outerLocal = parent ? parent->local : placed.rect;
+    const Vec2 outerOrigin = parent ? parent->origin : placed.origin;
     const Vec2 outerScale = parent ? parent->scale : Vec2(ppu);
     const Rect local = e.rect && !root ? e.rect->layoutIn(outerLocal) : outerLocal;
-    const Vec2 pivot = e.rect ? e.rect->pivot : Vec2(0.5f);
+    const Vec2 pivot = e.rect ? e.rect->pivot() : Vec2(0.5f);
     const Vec2 pivotPoint = local.min + local.size() * pivot;
     // The node's scale grows the element and its children about the pivot.
     const Vec2 grow = root ? Vec2(1.0f) : Vec2(e.node->localScale());
@@ -312,8 +336,8 @@ bool UiSystem::placeTree(Tree& tree, Vec2 screen) {
     frame.sizeUnsettled = false;
     if (e.rect) {
       e.rect->setComputedRects(local,
-                               {(frame.pixels.min - placed->origin) / ppu,
-                                (frame.pixels.max - placed->origin) / ppu},
+                               {(frame.pixels.min - placed.origin) / ppu,
+                                (frame.pixels.max - placed.origin) / ppu},
                                frame.pixels);
       if (e.rect->takeSizeChange()) resized_.push_back(e.rect);
       const Vec2 size = e.rect->rect().size();
@@ -322,20 +346,11 @@ bool UiSystem::placeTree(Tree& tree, Vec2 screen) {
     }
     for (std::uint32_t w = e.firstWidget; w < e.firstWidget + e.widgetCount; ++w) {
       const WidgetEntry& entry = widgets_[w];
-      entry.widget->place({frame.pixels, glyphPpu, glm::abs(frame.scale) / glyphPpu}, pass_);
+      entry.widget->place({frame.pixels, glyphPpu, glm::abs(frame.scale) / glyphPpu});
       hitsMoved = hitsMoved || entry.control || entry.blocked;
     }
   }
-  tree.anyUnsettled = anyUnsettled;
-  if (!placeEverything) keepPlacements(tree);
   return hitsMoved;
-}
-
-// The tree's widgets are placed in this pass, where the latest placement put them.
-void UiSystem::keepPlacements(const Tree& tree) {
-  const std::uint32_t widgetsEnd = tree.firstWidget + tree.widgetCount;
-  for (std::uint32_t w = tree.firstWidget; w < widgetsEnd; ++w)
-    widgets_[w].widget->keepPlacement(pass_);
 }
 
 // The hit areas of every laid-out tree, bottom to top, from its widgets' placements.

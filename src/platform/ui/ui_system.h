@@ -57,8 +57,13 @@ class UiSystem {
   bool isPointerOverInteractable() const;
   TextInput* focusedField() const;
 
-  // Counts layout passes; a widget placed in the latest one is shown.
+  // Counts layout passes.
   std::uint64_t layoutPass() const { return pass_; }
+  // The tree of that build of the flattened canvases was laid out in the latest pass: its
+  // widgets are placed, and shown.
+  bool isLaidOut(std::uint64_t build, std::uint32_t tree) const {
+    return build != 0 && build == builds_ && trees_[tree].laidOut;
+  }
 
   void addCanvas(Canvas& canvas);
   void removeCanvas(Canvas& canvas);
@@ -71,6 +76,7 @@ class UiSystem {
     std::uint32_t parent = 0;  // index in elements_; the canvas's root is its own parent
     std::uint32_t firstWidget = 0;
     std::uint32_t widgetCount = 0;
+    std::uint32_t end = 0;  // past its last descendant
   };
   struct WidgetEntry {
     Widget* widget = nullptr;
@@ -79,9 +85,9 @@ class UiSystem {
     ComponentRef ref;            // the widget, for the hit areas
     bool blocked = false;        // a panel that blocked presses when the hit areas were found
   };
-  // An element's RectNode settings (anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta,
-  // coversCanvas) and node scale (x, y), as laid out, bit for bit; see inputsOf.
-  using ElementInputs = std::array<std::uint64_t, 7>;
+  // An element's RectNode settings (by their version) and node scale (x and y, bit for bit), as
+  // laid out; see inputsOf.
+  using ElementInputs = std::array<std::uint64_t, 2>;
   // A canvas's placed rect, origin, pixels per unit and glyph size, bit for bit.
   using CanvasInputs = std::array<std::uint64_t, 4>;
   // What a canvas's placing is made from (its mode first): a screen canvas's screen, reference,
@@ -147,7 +153,8 @@ class UiSystem {
   const std::optional<Canvas::Placement>& placingOf(Tree& tree, Vec2 screen);
   // Lays the tree out; true when its hit areas may have changed.
   bool placeTree(Tree& tree, Vec2 screen);
-  void keepPlacements(const Tree& tree);
+  bool placeElements(const Tree& tree, std::array<std::uint32_t, 2> span,
+                     const Canvas::Placement& placed, bool placeEverything, bool& anyUnsettled);
   void findHitAreas();
   bool tellResized();
   const HitArea* topAreaAt(Vec2 pixels) const;
@@ -165,6 +172,7 @@ class UiSystem {
   std::vector<std::uint32_t> hitWidgets_;  // the controls and panels among them, in order
   std::vector<Frame> frames_;         // one per element
   std::uint64_t treesVersion_ = 0;
+  std::uint64_t builds_ = 0;  // the trees' builds, counted
   bool treesBuilt_ = false;
   bool hitAreasStale_ = true;  // the trees were rebuilt since the hit areas were found
   Vec2 laidOutScreen_{-1.0f};
@@ -174,6 +182,7 @@ class UiSystem {
   const Camera* mainCamera_ = nullptr;  // this pass's, once asked for
   bool mainCameraFound_ = false;
 
+  std::vector<std::uint32_t> changed_;  // the tree's elements whose own inputs changed, in order
   std::vector<RectNode*> resized_;    // found by the latest pass
   std::vector<ComponentRef> toTell_;  // the same, while their objects are told
   std::vector<HitArea> hitAreas_;     // bottom to top

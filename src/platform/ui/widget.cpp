@@ -4,6 +4,6 @@
 
 namespace platform {
 
-bool Widget::isPlaced() const { return placedInPass_ != 0 && placedInPass_ == ui().layoutPass(); }
+bool Widget::isPlaced() const { return ui().isLaidOut(build_, tree_); }
 
 }  // namespace platform

@@ -27,16 +27,18 @@ class Widget : public Component {
   // Placed by the latest layout pass (active, on a canvas that is shown).
   bool isPlaced() const;
   const UiPlacement& placement() const { return placement_; }
-  void place(const UiPlacement& placement, std::uint64_t pass) {
-    placement_ = placement;
-    placedInPass_ = pass;
+  void place(const UiPlacement& placement) { placement_ = placement; }
+  // Set by the interface when it flattens the canvases: the widget is in that tree of that build,
+  // and placed while the tree is laid out (one mark a tree, not one a widget, each pass).
+  void setTree(std::uint64_t build, std::uint32_t tree) {
+    build_ = build;
+    tree_ = tree;
   }
-  // Placed in this pass where the latest placement put it.
-  void keepPlacement(std::uint64_t pass) { placedInPass_ = pass; }
 
  private:
   UiPlacement placement_;
-  std::uint64_t placedInPass_ = 0;
+  std::uint64_t build_ = 0;  // none
+  std::uint32_t tree_ = 0;
 };
 
 // A widget that takes presses. The interface routes a press to the topmost interactable control
