@@ -288,6 +288,102 @@ TEST_F(PhysicsWorldTest, ALayerThatEmptiesOrFillsLatePairsAsBefore) {
   EXPECT_EQ(log, (Log{"gate enter late", "late enter gate"}));
 }
 
+// Two buckets whose volumes all stand where they stood at the step before are not swept again:
+// what the sweep found then is found again. Whatever changes after still steps, the notices and
+// what each step counts are those of steps that sweep every bucket afresh.
+TEST_F(PhysicsWorldTest, BucketsKeptFromTheStepBeforeFindWhatAFreshSweepFinds) {
+  constexpr int kBall = 9, kGate = 10, kWall = 11;
+  LayerMatrix matrix = LayerMatrix::none();
+  matrix.setMeets(kBall, kGate, true);
+  matrix.setMeets(kBall, kWall, true);
+  struct World {
+    Object *gate, *farGate, *wall, *inGate, *nearGate, *free, *other;
+  };
+  struct Case {
+    const char* what;
+    std::function<void(PhysicsWorldTest&, const World&)> change;
+  };
+  const Case cases[] = {
+      {"nothing", [](PhysicsWorldTest&, const World&) {}},
+      {"a ball moved into a gate",
+       [](PhysicsWorldTest&, const World& w) { w.free->node().setPosition({0, 0, 10.2f}); }},
+      {"a ball moved out of its gate",
+       [](PhysicsWorldTest&, const World& w) { w.inGate->node().setPosition({0, 0, 5}); }},
+      {"a gate grown over the ball near it",
+       [](PhysicsWorldTest&, const World& w) {
+         w.gate->getComponent<BoxVolume>()->size = {4, 2, 3};
+       }},
+      {"a ball disabled",
+       [](PhysicsWorldTest&, const World& w) {
+         w.inGate->getComponent<SphereVolume>()->enabled = false;
+       }},
+      {"a gate made solid",
+       [](PhysicsWorldTest&, const World& w) {
+         w.gate->getComponent<BoxVolume>()->isTrigger = false;
+       }},
+      {"a ball moved to the walls' layer",
+       [](PhysicsWorldTest&, const World& w) { w.inGate->setLayer(kWall); }},
+      {"a ball destroyed", [](PhysicsWorldTest& t, const World& w) { t.scene.destroy(*w.inGate); }},
+      {"a ball made inside a gate",
+       [](PhysicsWorldTest& t, const World&) {
+         t.sphere("new", {0.5f, 0, 0}, 0.25f, false).setLayer(kBall);
+       }},
+      {"a gate's object deactivated",
+       [](PhysicsWorldTest&, const World& w) { w.farGate->setActive(false); }},
+      {"the layers meeting otherwise",
+       [](PhysicsWorldTest&, const World&) {
+         LayerMatrix other = LayerMatrix::none();
+         other.setMeets(kBall, kWall, true);
+         physics().setLayerMatrix(other);
+       }},
+      {"a notice that moves a still ball into another gate",
+       [](PhysicsWorldTest&, const World& w) {
+         w.free->node().setPosition({0, 0, 10.2f});
+         w.farGate->getComponent<Listener>()->onEnter = [w](Object&) {
+           w.other->node().setPosition({0.2f, 0, 0});
+         };
+       }},
+  };
+  // Each step's notices and counts; `fresh` sweeps every bucket at every step.
+  const auto run = [&](const Case& c, bool fresh) {
+    physics().setLayerMatrix(matrix);
+    log.clear();
+    World w;
+    w.gate = &box("gate", {0, 0, 0}, {4, 2, 1}, true);
+    w.farGate = &box("far gate", {0, 0, 10}, {4, 2, 1}, true);
+    w.wall = &box("wall", {0, 0, 20}, {4, 2, 1}, true);
+    w.inGate = &sphere("in gate", {-0.5f, 0, 0}, 0.25f, false);
+    w.nearGate = &sphere("near gate", {0, 0, 0.7505f}, 0.25f, false);  // within the keeping distance
+    w.free = &sphere("free", {0, 0, 5}, 0.25f, false);
+    w.other = &sphere("other", {0, 0, 15}, 0.25f, false);
+    w.gate->setLayer(kGate);
+    w.farGate->setLayer(kGate);
+    w.wall->setLayer(kWall);
+    for (Object* ball : {w.inGate, w.nearGate, w.free, w.other}) ball->setLayer(kBall);
+    for (int step = 0; step < 8; ++step) {
+      if (step == 4) c.change(*this, w);
+      if (fresh) physics().setLayerMatrix(physics().layerMatrix());
+      frame();
+      const auto& n = physics().lastStep();
+      log.push_back("step " + std::to_string(step) + ": placed " + std::to_string(n.placed) +
+                    ", tested " + std::to_string(n.tested) + ", began " +
+                    std::to_string(n.began) + ", ended " + std::to_string(n.ended));
+    }
+    Log out;
+    out.swap(log);
+    const std::vector<Node*> roots = scene.rootNodes();
+    for (Node* root : roots) scene.destroy(root->object());
+    frame();
+    log.clear();
+    return out;
+  };
+  for (const Case& c : cases) {
+    const Log kept = run(c, false);
+    const Log fresh = run(c, true);
+    EXPECT_EQ(kept, fresh) << c.what;
+  }
+}
+
 // A volume whose pose goes to NaN sits out at every step it stays there, not only the first, and
 // pairs again once its pose is whole.
 TEST_F(PhysicsWorldTest, AVolumeGoneToNaNSitsOutUntilItsPoseIsWhole) {

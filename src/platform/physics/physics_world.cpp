@@ -49,6 +49,7 @@ void PhysicsWorld::setLayerMatrix(const LayerMatrix& matrix) {
   for (int layer = 0; layer < LayerMatrix::kLayers; ++layer)
     if (matrix_.meets(layer, layer)) selfMeeting_ |= 1u << layer;
   for (Group& g : groups_) g.settled = false;  // which members stand alone may change
+  sweepsStale_ = true;
 }
 
 std::uint64_t PhysicsWorld::keyOf(std::uint32_t a, std::uint32_t b) {
@@ -492,11 +493,13 @@ void PhysicsWorld::sortBuckets() {
   // the latest step hold any: the others are passed over without a look.
   static_assert(kBuckets <= 64, "the filled buckets are a mask of 64 bits");
   std::uint64_t holding = 0;
+  still_ = 0;
   for (const std::uint8_t b : filled_) {
     std::vector<SweepItem>& items = buckets_[b];
     // Every volume in it placed again, where it was: the bucket is as it was.
     if (stillIn_[b] == items.size()) {
       holding |= std::uint64_t{1} << b;
+      still_ |= std::uint64_t{1} << b;
       continue;
     }
     std::size_t kept = 0;
@@ -528,6 +531,7 @@ void PhysicsWorld::sortBuckets() {
           {p.reach.minZ, p.reach.maxZ, p.reach.minX, p.reach.maxX, s, p.isSphere, p.object});
       bucketOf_[s] = p.bucket;
       holding |= std::uint64_t{1} << p.bucket;
+      still_ &= ~(std::uint64_t{1} << p.bucket);
     }
     for (std::size_t b = 0; b < buckets_.size(); ++b) {
       std::vector<SweepItem>& items = buckets_[b];
@@ -548,18 +552,54 @@ void PhysicsWorld::sortBuckets() {
     filled_.push_back(static_cast<std::uint8_t>(std::countr_zero(holding)));
 }
 
-void PhysicsWorld::sweep() {
-  // Every two buckets that may pair: their layers meet and one of them holds triggers.
+// Every two buckets that may pair: their layers meet and one of them holds triggers. Listed again
+// only when other buckets hold volumes or the layers meet otherwise; the entries (and what they
+// hold) are kept for the next list.
+void PhysicsWorld::listSweeps() {
+  if (!sweepsStale_ && listedFor_ == filled_) return;
+  sweepsStale_ = false;
+  listedFor_ = filled_;
+  sweepCount_ = 0;
   for (std::size_t i = 0; i < filled_.size(); ++i) {
-    const std::uint8_t a = filled_[i];
     for (std::size_t j = i; j < filled_.size(); ++j) {
-      const std::uint8_t b = filled_[j];
-      if (!mayPair(a, b)) continue;
-      if (a == b)
-        sweepWithin(buckets_[a]);
-      else
-        sweepBetween(buckets_[a], buckets_[b]);
+      if (!mayPair(filled_[i], filled_[j])) continue;
+      if (sweepCount_ == sweeps_.size()) sweeps_.emplace_back();
+      BucketSweep& swept = sweeps_[sweepCount_++];
+      swept.a = filled_[i];
+      swept.b = filled_[j];
+      swept.step = 0;
     }
+  }
+}
+
+// Two buckets swept at the step before, each holding what it held then where it stood: the same
+// shapes are tested and the same pairs found, none begun (a pair they overlap in began then).
+bool PhysicsWorld::findAsBefore(BucketSweep& swept) {
+  const std::uint64_t both = (std::uint64_t{1} << swept.a) | (std::uint64_t{1} << swept.b);
+  if (swept.step == 0 || swept.step + 1 != steps_ || (still_ & both) != both) return false;
+  for (const std::uint64_t key : swept.found)
+    if (pairIndex_.find(key) == PairIndex::kNone) return false;
+  for (const std::uint64_t key : swept.found) pairs_[pairIndex_.find(key)].seen = steps_;
+  counts_.tested += swept.tested;
+  swept.step = steps_;
+  return true;
+}
+
+void PhysicsWorld::sweep() {
+  listSweeps();
+  for (std::size_t k = 0; k < sweepCount_; ++k) {
+    BucketSweep& swept = sweeps_[k];
+    if (findAsBefore(swept)) continue;
+    swept.found.clear();
+    const int testedBefore = counts_.tested;
+    recording_ = &swept;
+    if (swept.a == swept.b)
+      sweepWithin(buckets_[swept.a]);
+    else
+      sweepBetween(buckets_[swept.a], buckets_[swept.b]);
+    recording_ = nullptr;
+    swept.tested = counts_.tested - testedBefore;
+    swept.step = steps_;
   }
   sweepGroups();
 }
@@ -698,9 +738,11 @@ void PhysicsWorld::consider(const SweepItem& itemA, const SweepItem& itemB) {
   const std::uint64_t key = keyOf(a, b);
   if (const std::uint32_t index = pairIndex_.find(key); index != PairIndex::kNone) {
     pairs_[index].seen = steps_;
+    if (recording_) recording_->found.push_back(key);
     return;
   }
   if (!overlap(0.0f)) return;  // near, but a pair begins only when they overlap
+  if (recording_) recording_->found.push_back(key);
 
   const Slot& sa = slots_[a];
   const Slot& sb = slots_[b];

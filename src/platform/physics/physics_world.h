@@ -6,7 +6,8 @@
 // whether it is a trigger; each file is kept in order along world z. Files that may pair (their
 // layers meet, at least one of the two holds triggers) are swept against each other: a volume is
 // tested only against those whose spans along z and across x reach its own, never against one
-// on its own object, and shapes are then tested exactly.
+// on its own object, and shapes are then tested exactly. Two files whose volumes all stand where they stood at
+// the step before are not swept again: they find what they found then.
 //
 // Hysteresis: a pair begins when its volumes overlap (touching counts) and ends only once they
 // are more than kKeepDistance apart: the straight distance for spheres and sphere-box pairs; for
@@ -173,6 +174,15 @@ class PhysicsWorld {
     bool isSphere;
     const Object* object;
   };
+  // Two buckets that may pair (or one that meets itself), as the latest sweep of them found them:
+  // while every volume of both stands where it stood at the step before, a sweep would test the
+  // same shapes and find the same pairs, so it is not run again; the pairs are marked seen.
+  struct BucketSweep {
+    std::uint8_t a = 0, b = 0;
+    std::uint64_t step = 0;  // the step that swept them or found them as they were; 0: none
+    int tested = 0;
+    std::vector<std::uint64_t> found;  // the pairs it found, by key
+  };
   // Sides are ordered by the creation of their volumes: `first` is the earlier.
   struct Pair {
     std::uint64_t key;
@@ -212,6 +222,8 @@ class PhysicsWorld {
   void openAgainst(const GroupBound& a, const GroupBound& b);
   void sortBuckets();
   void sweep();
+  void listSweeps();
+  bool findAsBefore(BucketSweep& swept);
   void sweepWithin(const std::vector<SweepItem>& items);
   void sweepBetween(const std::vector<SweepItem>& a, const std::vector<SweepItem>& b);
   void consider(const SweepItem& a, const SweepItem& b);
@@ -238,6 +250,13 @@ class PhysicsWorld {
   std::vector<std::uint8_t> filled_;  // the buckets that hold volumes this step
   std::size_t newcomers_ = 0;         // placed volumes not yet in their bucket
   std::array<std::size_t, kBuckets> stillIn_{};  // placed where they were, in their bucket
+  std::uint64_t still_ = 0;  // bit b: bucket b holds what it held at the step before, unmoved
+
+  std::vector<BucketSweep> sweeps_;     // the first sweepCount_: this step's, in sweep order
+  std::size_t sweepCount_ = 0;
+  std::vector<std::uint8_t> listedFor_;  // the filled buckets they were listed for
+  bool sweepsStale_ = true;              // listed before the layer matrix changed
+  BucketSweep* recording_ = nullptr;     // the sweep that consider() runs in
 
   std::vector<Group> groups_;
   std::vector<GroupBound> bounds_;  // kept from step to step, one per group and bucket met
