@@ -33,13 +33,13 @@ class ComponentRegistry {
     return add<T>(std::string(typeName<T>()));
   }
   const ComponentType* find(std::string_view name) const {
-    const auto it = types_.find(std::string(name));
+    const auto it = types_.find(name);
     return it == types_.end() ? nullptr : it->second;
   }
-  const std::map<std::string, ComponentType*>& all() const { return types_; }
+  const std::map<std::string, ComponentType*, std::less<>>& all() const { return types_; }
 
  private:
-  std::map<std::string, ComponentType*> types_;
+  std::map<std::string, ComponentType*, std::less<>> types_;
   std::vector<std::unique_ptr<ComponentSchema>> schemas_;
 };
 

@@ -45,20 +45,34 @@ class ContentFile {
   // roots in file order.
   std::vector<Object*> build(Scene& scene, Node* parent) const;
 
-  // The object path of an object's JSON (names from the file's root), for error lines.
-  std::string objectPath(const Json& object) const;
-
  private:
+  // The members an object may have, found in one pass over it; null where it has none.
+  struct ObjectMembers {
+    const Json* id = nullptr;
+    const Json* name = nullptr;
+    const Json* tag = nullptr;
+    const Json* layer = nullptr;
+    const Json* active = nullptr;
+    const Json* transform = nullptr;
+    const Json* components = nullptr;
+    const Json* children = nullptr;
+  };
+  static constexpr std::size_t kNoParent = static_cast<std::size_t>(-1);
   struct Entry {
     const Json* json;
-    std::string path;
+    std::size_t parent;  // the entry of the object it sits in, kNoParent for a root
+    ObjectMembers members;
   };
-  void index(const Json& object, const std::string& parentPath);
-  void checkUnsetBounds(const ComponentType& type, const Json& entry,
-                        const std::string& objectPath) const;
-  Object& buildObject(const Json& object, Scene& scene, Node* parent,
-                      std::map<std::string, Object*, std::less<>>& byId,
-                      std::vector<std::pair<const Json*, Object*>>& built) const;
+  // For each component type met, the fields whose default breaks their bound (as indices of the
+  // schema's fields).
+  using BrokenDefaults = std::map<const ComponentType*, std::vector<std::size_t>>;
+  void index(const Json& object, std::size_t parent);
+  // An object's path of names from the file's root, for error lines.
+  std::string pathOf(std::size_t entry) const;
+  void checkUnsetBounds(const ComponentType& type, const Json& entry, std::size_t object,
+                        BrokenDefaults& broken) const;
+  Object& buildObject(const ObjectMembers& members, Scene& scene, Node* parent,
+                      std::map<std::string, Object*, std::less<>>& byId) const;
 
   std::string path_;
   Json document_;
