@@ -24,8 +24,10 @@
 #include "platform/scene/frame_loop.h"
 #include "platform/scene/object.h"
 #include "platform/scene/scene.h"
+#include "vector_support.h"
 
 using namespace platform;
+using fizzrun_test::expectVec;
 using fizzrun::GameDataTypes::GameState;
 namespace fs = std::filesystem;
 
@@ -203,12 +205,6 @@ struct Loaded {
   ContentLoader content;
   FrameLoop loop;
 };
-
-void expectVec(const Vec3& actual, const Vec3& expected) {
-  EXPECT_NEAR(actual.x, expected.x, 1e-5f);
-  EXPECT_NEAR(actual.y, expected.y, 1e-5f);
-  EXPECT_NEAR(actual.z, expected.z, 1e-5f);
-}
 
 class ContentTest : public ::testing::Test {
  protected:

@@ -5,7 +5,10 @@
 #include <cmath>
 #include <vector>
 
+#include "vector_support.h"
+
 using namespace platform;
+using namespace fizzrun_test;
 
 namespace {
 
@@ -29,12 +32,6 @@ float rotationGap(const Quat& a, const Quat& b) {
   for (const Vec3 axis : {Vec3(1, 0, 0), Vec3(0, 1, 0), Vec3(0, 0, 1)})
     gap = std::fmax(gap, glm::length(a * axis - b * axis));
   return gap;
-}
-
-void expectVec(const Vec3& actual, const Vec3& expected, float tolerance = 1e-5f) {
-  EXPECT_NEAR(actual.x, expected.x, tolerance);
-  EXPECT_NEAR(actual.y, expected.y, tolerance);
-  EXPECT_NEAR(actual.z, expected.z, tolerance);
 }
 
 TEST(EulerDegrees, MatchesHandComputedQuaternions) {

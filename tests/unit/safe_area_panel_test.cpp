@@ -15,7 +15,7 @@ using fizzrun_test::UiTest;
 
 namespace {
 
-void expectVec(Vec2 actual, Vec2 expected, const std::string& what) {
+void expectPixels(Vec2 actual, Vec2 expected, const std::string& what) {
   EXPECT_NEAR(actual.x, expected.x, 1e-3f) << what;
   EXPECT_NEAR(actual.y, expected.y, 1e-3f) << what;
 }
@@ -61,8 +61,8 @@ TEST(SafeAreaFit, TakesTheSafeAreasShareOfTheRect) {
   };
   for (const Case& c : cases) {
     const fizzrun::SafeAreaFit fit = fizzrun::fitSafeArea(c.safe, c.screen, c.own);
-    expectVec(fit.anchoredPosition, c.anchoredPosition, c.what);
-    expectVec(fit.sizeDelta, c.sizeDelta, c.what);
+    expectPixels(fit.anchoredPosition, c.anchoredPosition, c.what);
+    expectPixels(fit.sizeDelta, c.sizeDelta, c.what);
   }
 }
 
@@ -106,8 +106,8 @@ TEST_F(SafeAreaPanelTest, OnADeviceTheFitIsAppliedBeforeTheFirstFrame) {
   build();
   frame();
   EXPECT_TRUE(component->rectInitUnlocked);
-  expectVec(panel->anchoredPosition(), {0, 80}, "anchored position");
-  expectVec(panel->sizeDelta(), {1080, 2180}, "size delta");
+  expectPixels(panel->anchoredPosition(), {0, 80}, "anchored position");
+  expectPixels(panel->sizeDelta(), {1080, 2180}, "size delta");
   // The top element sits under the notch's edge, 80 px below the screen's top.
   EXPECT_NEAR(topRect().screenRect().max.y, 2260.0f, 1e-3f);
 }
@@ -119,18 +119,18 @@ TEST_F(SafeAreaPanelTest, InsideTheAuthoringToolTheFitWaitsForInitUnlock) {
   frame();
   EXPECT_FALSE(component->rectInitUnlocked);
   EXPECT_TRUE(component->isCallScheduled("InitUnlock"));
-  expectVec(panel->sizeDelta(), {1080, 1920}, "not fitted yet");
+  expectPixels(panel->sizeDelta(), {1080, 1920}, "not fitted yet");
   // Size changes before the first fit are ignored.
   display(1080, 2400, {0, 100, 1080, 2200});
   frame();
-  expectVec(panel->sizeDelta(), {1080, 1920}, "still not fitted after a resize");
+  expectPixels(panel->sizeDelta(), {1080, 1920}, "still not fitted after a resize");
   // 0.1 s of scaled time after the set-up: still locked at 5/60 s, fitted by 8/60 s.
   for (int i = 0; i < 3; ++i) frame();
   EXPECT_FALSE(component->rectInitUnlocked);
   for (int i = 0; i < 3; ++i) frame();
   EXPECT_TRUE(component->rectInitUnlocked);
-  expectVec(panel->anchoredPosition(), {0, 100}, "fitted by InitUnlock");
-  expectVec(panel->sizeDelta(), {1080, 2200}, "fitted by InitUnlock");
+  expectPixels(panel->anchoredPosition(), {0, 100}, "fitted by InitUnlock");
+  expectPixels(panel->sizeDelta(), {1080, 2200}, "fitted by InitUnlock");
 }
 
 // Turning the phone changes the rect's size: the panel fits the new safe area in the same frame.
@@ -142,8 +142,8 @@ TEST_F(SafeAreaPanelTest, RefitsWhenItsRectChangesSize) {
   frame();
   // By width: the canvas is 1080 units wide and 1080 * 1080 / 2340 tall.
   const float h = 1080.0f * 1080.0f / 2340.0f;
-  expectVec(panel->anchoredPosition(), {80.0f / 2340.0f * 1080.0f, 0}, "after turning");
-  expectVec(panel->sizeDelta(), {2180.0f / 2340.0f * 1080.0f, h}, "after turning");
+  expectPixels(panel->anchoredPosition(), {80.0f / 2340.0f * 1080.0f, 0}, "after turning");
+  expectPixels(panel->sizeDelta(), {2180.0f / 2340.0f * 1080.0f, h}, "after turning");
   EXPECT_NEAR(topRect().screenRect().max.y, 1080.0f, 1e-2f) << "shown in the same frame";
 }
 

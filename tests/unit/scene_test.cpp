@@ -15,17 +15,12 @@
 #include "loop_support.h"
 #include "platform/core/math.h"
 #include "platform/scene/frame_loop.h"
+#include "vector_support.h"
 
 using namespace platform;
 using namespace fizzrun_test;
 
 namespace {
-
-void expectVec(const Vec3& actual, const Vec3& expected, float tolerance = 1e-5f) {
-  EXPECT_NEAR(actual.x, expected.x, tolerance);
-  EXPECT_NEAR(actual.y, expected.y, tolerance);
-  EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
 
 // Same rotation: q and -q are the same turn.
 void expectSameRotation(const Quat& actual, const Quat& expected) {

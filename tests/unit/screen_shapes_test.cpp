@@ -39,13 +39,13 @@ using fizzrun::GameDataTypes::UIPanel;
 
 namespace {
 
-struct Shape {
+struct ScreenShape {
   const char* what;
   int width, height;
   ScreenRect safe;  // width 0: all of it
 };
 
-const Shape kShapes[] = {
+const ScreenShape kShapes[] = {
     {"phone 9:16", 540, 960, {}},
     {"phone 9:16 at full size", 1080, 1920, {}},
     {"phone 9:16 with a notch", 1080, 1920, {0, 0, 1080, 1840}},
@@ -67,7 +67,7 @@ struct Named {
   Rect pixels;
 };
 
-class ScreenShapes : public ::testing::TestWithParam<Shape> {
+class ScreenShapes : public ::testing::TestWithParam<ScreenShape> {
  protected:
   static void SetUpTestSuite() {
     log::setEcho(false);  // every load says what it spawned
@@ -83,7 +83,7 @@ class ScreenShapes : public ::testing::TestWithParam<Shape> {
   }
 
   void SetUp() override {
-    const Shape& shape = GetParam();
+    const ScreenShape& shape = GetParam();
     DisplayInfo info = plainDisplay(shape.width, shape.height);
     if (shape.safe.width > 0) info.safeArea = shape.safe;
     setDisplay(info);
@@ -245,7 +245,7 @@ class ScreenShapes : public ::testing::TestWithParam<Shape> {
 ContentLoader* ScreenShapes::content = nullptr;
 
 TEST_P(ScreenShapes, TheMenuAndTheRunKeepTheirElementsApartInsideTheSafeArea) {
-  const Shape& shape = GetParam();
+  const ScreenShape& shape = GetParam();
   const std::string screen = std::string(shape.what) + " (" + std::to_string(shape.width) + "x" +
                              std::to_string(shape.height) + ")";
   expectClearOfEachOther({"Level Strip", "Diamonds", "Title", "Hint", "Start", "Store"},
@@ -306,7 +306,7 @@ TEST_P(ScreenShapes, TheMenuAndTheRunKeepTheirElementsApartInsideTheSafeArea) {
 // drawn over the whole safe area) reaches under the notches, or a band of the scene shows above
 // and below it, while the buttons it holds stay clear of them.
 TEST_P(ScreenShapes, EveryScreensBackdropCoversTheWholeScreenAndItsButtonsTheSafeArea) {
-  const Shape& shape = GetParam();
+  const ScreenShape& shape = GetParam();
   const std::string screen = std::string(shape.what) + " (" + std::to_string(shape.width) + "x" +
                              std::to_string(shape.height) + ")";
   const Vec2 size = glm::vec2(screenSize());
@@ -355,7 +355,7 @@ TEST_P(ScreenShapes, EveryScreensBackdropCoversTheWholeScreenAndItsButtonsTheSaf
 }
 
 TEST_P(ScreenShapes, TheRunShowsTheWholeBallAndTheTrackAheadAsFarAsAPhone) {
-  const Shape& shape = GetParam();
+  const ScreenShape& shape = GetParam();
   const std::string screen = std::string(shape.what) + " (" + std::to_string(shape.width) + "x" +
                              std::to_string(shape.height) + ")";
   tapStart(screen);
@@ -379,7 +379,7 @@ TEST_P(ScreenShapes, TheRunShowsTheWholeBallAndTheTrackAheadAsFarAsAPhone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryShape, ScreenShapes, ::testing::ValuesIn(kShapes),
-                         [](const ::testing::TestParamInfo<Shape>& info) {
+                         [](const ::testing::TestParamInfo<ScreenShape>& info) {
                            std::string name = std::to_string(info.param.width) + "x" +
                                               std::to_string(info.param.height);
                            if (info.param.safe.width > 0) name += "Notched";
