@@ -4,8 +4,8 @@
 # file. A group is a run of the target's files in path order (folder by folder, each in name
 # order), at most FIZZRUN_UNITY_SIZE of them, the target split into even groups: a new file joins
 # a group without anyone editing a list. Few large groups cost the least CPU, since most of a
-# group's compile is the shared headers and the inline code they bring, not its own files: 36
-# makes three groups each of the platform, the game and the unit tests. It is no cache setting,
+# group's compile is the shared headers and the inline code they bring, not its own files: 50
+# makes two groups each of the platform, the game and the unit tests. It is no cache setting,
 # so every build dir groups alike and a name clash shows in every build.
 #
 # Two files of a group share one scope: file-local names (anonymous namespaces, static functions)
@@ -15,7 +15,7 @@
 # The no-unity preset compiles every file on its own, so a file that leans on a neighbour's
 # includes still fails there.
 option(FIZZRUN_UNITY "Compile each target's sources together, a group at a time" ON)
-set(FIZZRUN_UNITY_SIZE 36)
+set(FIZZRUN_UNITY_SIZE 50)
 
 function(fizzrun_unity target)
   if(NOT FIZZRUN_UNITY)
