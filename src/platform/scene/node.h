@@ -44,7 +44,7 @@ class Node {
   Mat4 worldToLocal() const;
   // Moves on whenever the world pose is worked out anew: while it stays, the pose is as it was.
   std::uint32_t poseVersion() const {
-    refresh();
+    if (dirty_) refresh();  // asked of every still volume and label at every step: no call then
     return poseVersion_;
   }
   // Move on whenever the local pose or the parent changes; the shift version stays when only

@@ -171,9 +171,7 @@ const Camera* UiSystem::mainCamera() {
   return mainCamera_;
 }
 
-const UiSystem::KeptView& UiSystem::viewOf(const Camera& camera) {
-  // Nothing moves a camera within a pass.
-  if (passView_ && passView_->camera == &camera) return *passView_;
+const UiSystem::KeptView& UiSystem::findView(const Camera& camera) {
   const std::uint32_t pose = camera.node().poseVersion();
   const std::array<std::uint32_t, 3> lens{bitsOf(camera.fieldOfView), bitsOf(camera.nearClip),
                                           bitsOf(camera.farClip)};

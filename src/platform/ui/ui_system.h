@@ -149,7 +149,12 @@ class UiSystem {
   void placeAll();
   static ElementInputs inputsOf(const Element& e, bool root);
   const Camera* mainCamera();
-  const KeptView& viewOf(const Camera& camera);
+  // Asked once for each world label: inline while it is the camera asked for last in the pass
+  // (nothing moves a camera within a pass).
+  const KeptView& viewOf(const Camera& camera) {
+    return passView_ && passView_->camera == &camera ? *passView_ : findView(camera);
+  }
+  const KeptView& findView(const Camera& camera);
   const std::optional<Canvas::Placement>& placingOf(Tree& tree, Vec2 screen);
   // Lays the tree out; true when its hit areas may have changed.
   bool placeTree(Tree& tree, Vec2 screen);
