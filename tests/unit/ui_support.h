@@ -3,6 +3,7 @@
 // known screen, the pointer up, and helpers for elements, taps and the draw list.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -35,14 +36,24 @@ struct Anchoring {
   platform::Vec2 anchorMin{0.5f}, anchorMax{0.5f}, pivot{0.5f}, position{0.0f}, size{100.0f};
 };
 
-// A binding that counts its calls, for click and submit bindings made in code.
+// A binding that counts its calls, for click and submit bindings made in code. Its operation
+// keeps the count's address where a described operation keeps its method.
 struct CallCounter {
   int calls = 0;
-  platform::Operation operation{
-      "Count",
-      platform::ArgumentKind::None,
-      {},
-      [this](platform::Component&, const platform::Argument&) { ++calls; }};
+  platform::Operation operation = countingInto(&calls);
+
+  static platform::Operation countingInto(int* count) {
+    platform::Operation op;
+    op.name = "Count";
+    op.place.holder = [](platform::Component& c) -> void* { return &c; };
+    op.call = [](const platform::Operation& self, void*, const platform::Argument&) {
+      int* counted = nullptr;
+      std::memcpy(&counted, self.method.data(), sizeof counted);
+      ++*counted;
+    };
+    std::memcpy(op.method.data(), &count, sizeof count);
+    return op;
+  }
   platform::ControlBinding bindingOn(platform::Component& target) {
     platform::ControlBinding b;
     b.target = platform::ComponentRef(&target);

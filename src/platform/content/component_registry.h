@@ -1,9 +1,11 @@
 #pragma once
 // Component types by the names content uses.
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/content/schema.h"
 #include "platform/core/code_names.h"
@@ -15,17 +17,13 @@ class ComponentRegistry {
   // T provides `static void describe(Schema<T>&)` when it has settings or operations.
   template <class T>
   ComponentType& add(std::string name) {
-    ComponentType& type = componentTypeOf<T>();
-    type.name = name;
-    auto schema = std::make_unique<ComponentSchema>();
-    if constexpr (requires(Schema<T> & s) { T::describe(s); }) {
-      Schema<T> builder(*schema);
-      T::describe(builder);
-    }
-    type.schema = schema.get();
-    schemas_.push_back(std::move(schema));
-    types_[std::move(name)] = &type;
-    return type;
+    void (*describe)(ComponentSchema&) = nullptr;
+    if constexpr (requires(Schema<T> & s) { T::describe(s); })
+      describe = [](ComponentSchema& schema) {
+        Schema<T> builder(schema);
+        T::describe(builder);
+      };
+    return add(std::move(name), componentTypeOf<T>(), describe);
   }
   // Named after its class, so the name content uses is the class's own spelling.
   template <class T>
@@ -39,6 +37,9 @@ class ComponentRegistry {
   const std::map<std::string, ComponentType*, std::less<>>& all() const { return types_; }
 
  private:
+  // `type` under `name`, its schema what `describe` (if any) gives.
+  ComponentType& add(std::string name, ComponentType& type, void (*describe)(ComponentSchema&));
+
   std::map<std::string, ComponentType*, std::less<>> types_;
   std::vector<std::unique_ptr<ComponentSchema>> schemas_;
 };

@@ -190,7 +190,7 @@ void ContentFile::checkUnsetBounds(const ComponentType& type, const Json& entry,
     std::vector<std::size_t> breaking;
     std::unique_ptr<Component> fresh;
     for (std::size_t f = 0; f < fields.size(); ++f) {
-      if (!fields[f].withinBound) continue;
+      if (!fields[f].bound) continue;
       if (!fresh) fresh = type.create();
       if (!fields[f].withinBound(*fresh)) breaking.push_back(f);
     }

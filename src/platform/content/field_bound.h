@@ -47,8 +47,8 @@ struct Bound {
           requires { value.size(); }, "a bound holds numbers, enums, lists and texts");
       if (value.size() < fewestItems) return false;
       if constexpr (std::is_arithmetic_v<typename F::value_type> && !std::is_same_v<F, std::string>)
-        for (const auto& item : value)
-          if (!holds(item)) return false;
+        for (const auto& item : value)  // a flag list's item is a proxy in some libraries
+          if (!holds(static_cast<typename F::value_type>(item))) return false;
       return true;
     }
   }

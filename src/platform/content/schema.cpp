@@ -1,14 +1,39 @@
 #include "platform/content/schema.h"
 
+#include <cstring>
+#include <stdexcept>
+
 #include "platform/core/text_parse.h"
 #include "platform/scene/scene.h"
 
 namespace platform {
 
+void refuseDescribedTwice(std::string_view name, bool described) {
+  if (described) throw std::logic_error("\"" + std::string(name) + "\" is described twice");
+}
+
+template struct FieldList<Component>;
+
 const Operation* ComponentSchema::operation(std::string_view name) const {
   for (const auto& op : operations)
     if (op.name == name) return &op;
   return nullptr;
+}
+
+void ComponentSchema::addOperation(std::string_view name, ArgumentKind argument,
+                                   std::span<const std::string_view> enumNames,
+                                   MemberPlace<Component> place,
+                                   void (*call)(const Operation&, void*, const Argument&),
+                                   const void* method, std::size_t methodSize) {
+  refuseDescribedTwice(name, operation(name) != nullptr);
+  Operation op;
+  op.name = name;
+  op.argument = argument;
+  op.enumNames = enumNames;
+  op.place = place;
+  op.call = call;
+  std::memcpy(op.method.data(), method, methodSize);
+  operations.push_back(std::move(op));
 }
 
 namespace {

@@ -7,15 +7,20 @@
 // members whose classes derive from ComponentPart and describe their own settings, state and
 // operations, which show on the component under their own flat names (`part`), so content, the
 // driver and controls see one component while the code delegates to small classes.
+#include <array>
+#include <cstring>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <variant>
 #include <vector>
 
 #include "platform/content/field_bound.h"
 #include "platform/content/field_codec.h"
+#include "platform/content/value_codec.h"
 
 namespace platform {
 
@@ -26,7 +31,12 @@ struct Operation {
   std::string name;
   ArgumentKind argument = ArgumentKind::None;
   std::span<const std::string_view> enumNames;  // for ArgumentKind::Enum
-  std::function<void(Component&, const Argument&)> invoke;
+  // The method, called on the object it is found on like a field: the component or its part.
+  MemberPlace<Component> place;
+  void (*call)(const Operation&, void* self, const Argument&) = nullptr;
+  std::array<unsigned char, 2 * sizeof(void*)> method{};  // the member function pointer's bytes
+
+  void invoke(Component& c, const Argument& a) const { call(*this, place.in(c), a); }
 };
 
 // One field of a Record, converted by its value type's codec.
@@ -35,14 +45,30 @@ struct FieldOf {
   std::string name;
   bool authored = true;      // false: public state, not read from content
   bool wholeNumber = false;  // a 32-bit integer
-  std::function<bool(const Json&, Record&, const ReadContext&, std::string&)> read;
-  std::function<bool(const Json&, const ReadContext&, std::string&)> check;
-  std::function<Json(const Record&)> write;
-  // Appends the value as a stored record holds it (plain records only).
-  std::function<void(std::string&, const Record&)> store;
-  // A bounded setting: whether the record's value keeps the bound, and the bound as words.
-  std::function<bool(const Record&)> withinBound;
+  const ValueCodec* codec = nullptr;
+  MemberPlace<Record> place;
+  // A bounded setting: the bound the record's value keeps, and the bound as words.
+  std::optional<Bound> bound;
   std::string boundRule;
+
+  bool read(const Json& j, Record& r, const ReadContext& ctx, std::string& error) const {
+    const bool read = codec->read(j, place.in(r), bound ? &*bound : nullptr, ctx, error);
+    if constexpr (std::is_same_v<Record, Component>) r.onSettingWritten();
+    return read;
+  }
+  // Whether `j` reads as the field's value, leaving every record as it was.
+  bool check(const Json& j, const ReadContext& ctx, std::string& error) const {
+    return codec->read(j, nullptr, bound ? &*bound : nullptr, ctx, error);
+  }
+  // Reaching a field only reads it.
+  Json write(const Record& r) const { return codec->write(place.in(const_cast<Record&>(r))); }
+  // Appends the value as a stored record holds it (plain records only).
+  void store(std::string& out, const Record& r) const {
+    codec->store(out, place.in(const_cast<Record&>(r)));
+  }
+  bool withinBound(const Record& r) const {
+    return codec->holds(*bound, place.in(const_cast<Record&>(r)));
+  }
 };
 
 // A rule over a whole component entry of content, such as a list that must not be empty; a
@@ -53,22 +79,53 @@ struct EntryRule {
   std::function<bool(const Json& entry)> holds;
 };
 
+// Stops describing a type that gives `name` twice.
+void refuseDescribedTwice(std::string_view name, bool described);
+
 template <class Record>
 struct FieldList {
   std::vector<FieldOf<Record>> fields;
 
+  // Looked up at every value content sets, so inline where it is read.
   const FieldOf<Record>* field(std::string_view name) const {
     for (const auto& f : fields)
       if (f.name == name) return &f;
     return nullptr;
   }
   // Every field under its name.
-  Json toJson(const Record& r) const {
-    Json out = Json::object();
-    for (const auto& f : fields) out[f.name] = f.write(r);
-    return out;
-  }
+  Json toJson(const Record& r) const;
+  // The field of the value `codec` converts at `place`, which keeps `bound` if there is one.
+  void add(std::string_view name, bool authored, bool wholeNumber, const ValueCodec& codec,
+           MemberPlace<Record> place, const Bound* bound);
 };
+
+template <class Record>
+Json FieldList<Record>::toJson(const Record& r) const {
+  Json out = Json::object();
+  for (const auto& f : fields) out[f.name] = f.write(r);
+  return out;
+}
+
+template <class Record>
+void FieldList<Record>::add(std::string_view name, bool authored, bool wholeNumber,
+                            const ValueCodec& codec, MemberPlace<Record> place,
+                            const Bound* bound) {
+  refuseDescribedTwice(name, field(name) != nullptr);
+  FieldOf<Record> f;
+  f.name = name;
+  f.authored = authored;
+  f.wholeNumber = wholeNumber;
+  f.codec = &codec;
+  f.place = place;
+  if (bound) {
+    f.bound = *bound;
+    f.boundRule = bound->rule();
+  }
+  fields.push_back(std::move(f));
+}
+
+// Every component's fields are of this one list, compiled once in schema.cpp.
+extern template struct FieldList<Component>;
 
 using SettingField = FieldOf<Component>;
 
@@ -76,6 +133,11 @@ struct ComponentSchema : FieldList<Component> {
   std::vector<Operation> operations;
   std::vector<EntryRule> rules;
   const Operation* operation(std::string_view name) const;
+  // The operation calling `method` (a member function pointer's bytes) through `call`.
+  void addOperation(std::string_view name, ArgumentKind argument,
+                    std::span<const std::string_view> enumNames, MemberPlace<Component> place,
+                    void (*call)(const Operation&, void*, const Argument&), const void* method,
+                    std::size_t methodSize);
 };
 
 // The base of a component's part (see `Schema::part`).
@@ -88,48 +150,48 @@ class Schema {
   // What the fields are converted on: any component, or the record itself.
   using Record = std::conditional_t<kComponent, Component, T>;
   using Out = std::conditional_t<kComponent, ComponentSchema, FieldList<T>>;
-  // From what the fields are converted on to the T that holds them: a part is a member, maybe of
-  // a part, of the component.
-  using Reach = std::function<T&(Record&)>;
+  // Where the T that holds the fields sits in what they are converted on: a part is a member,
+  // maybe of a part, of the component.
+  using Place = MemberPlace<Record>;
 
  public:
-  explicit Schema(Out& out) requires(!kPart)
-      : out_(out), reach_([](Record& r) -> T& { return static_cast<T&>(r); }) {}
-  Schema(Out& out, Reach reach) requires kPart : out_(out), reach_(std::move(reach)) {}
+  explicit Schema(Out& out) requires(!kPart) : out_(out), place_{&self, 0} {}
+  Schema(Out& out, Place place) requires kPart : out_(out), place_(place) {}
 
   // The part's own describe adds its settings, state, rules and operations here, under their own
   // names, each reached through `member`. A name described twice is refused.
   template <class P>
   void part(P T::*member) requires kComponent {
     static_assert(std::is_base_of_v<ComponentPart, P>, "a part derives from ComponentPart");
-    Schema<P> inner(out_,
-                    [outer = reach_, member](Component& c) -> P& { return outer(c).*member; });
+    Schema<P> inner(out_, at(&member));
     P::describe(inner);
   }
 
   template <class F>
-  void setting(std::string name, F T::*member) requires kComponent {
-    add(std::move(name), member, true);
+  void setting(std::string_view name, F T::*member) requires kComponent {
+    out_.add(name, true, std::is_same_v<F, int>, codecOf<F>(), at(&member), nullptr);
   }
   // A setting the code relies on keeping within `bound` (see field_bound.h).
   template <class F>
-  void setting(std::string name, F T::*member, Bound bound) requires kComponent {
-    add(std::move(name), member, true);
-    bounded(out_.fields.back(), member, bound);
+  void setting(std::string_view name, F T::*member, Bound bound) requires kComponent {
+    static_assert(Boundable<F>, "a bound holds numbers, enums, lists and texts");
+    out_.add(name, true, std::is_same_v<F, int>, codecOf<F>(), at(&member), &bound);
   }
   template <class F>
-  void state(std::string name, F T::*member) requires kComponent {
-    add(std::move(name), member, false);
+  void state(std::string_view name, F T::*member) requires kComponent {
+    out_.add(name, false, std::is_same_v<F, int>, codecOf<F>(), at(&member), nullptr);
   }
   template <class F>
-  void field(std::string name, F T::*member) requires(!kComponent) {
-    add(std::move(name), member, false);
+  void field(std::string_view name, F T::*member) requires(!kComponent) {
+    static_assert(Storable<F>, "a record's fields must be of types a stored record can hold");
+    out_.add(name, false, std::is_same_v<F, int>, codecOf<F>(), at(&member), nullptr);
   }
   // A stored field whose value the game relies on keeping within `bound`.
   template <class F>
-  void field(std::string name, F T::*member, Bound bound) requires(!kComponent) {
-    add(std::move(name), member, false);
-    bounded(out_.fields.back(), member, bound);
+  void field(std::string_view name, F T::*member, Bound bound) requires(!kComponent) {
+    static_assert(Storable<F>, "a record's fields must be of types a stored record can hold");
+    static_assert(Boundable<F>, "a bound holds numbers, enums, lists and texts");
+    out_.add(name, false, std::is_same_v<F, int>, codecOf<F>(), at(&member), &bound);
   }
 
   void rule(std::string field, std::string problem,
@@ -139,28 +201,15 @@ class Schema {
 
   // A result is dropped: a control has nowhere to put it.
   template <class R>
-  void operation(std::string name, R (T::*method)()) requires kComponent {
-    refuseTwice(name, out_.operation(name) != nullptr);
-    out_.operations.push_back(
-        {std::move(name),
-         ArgumentKind::None,
-         {},
-         [reach = reach_, method](Component& c, const Argument&) { (reach(c).*method)(); }});
+  void operation(std::string_view name, R (T::*method)()) requires kComponent {
+    addOperation(name, ArgumentKind::None, {}, method, &callPlain<R>);
   }
   template <class A>
-  void operation(std::string name, void (T::*method)(A)) requires kComponent {
+  void operation(std::string_view name, void (T::*method)(A)) requires kComponent {
     using Arg = std::remove_cvref_t<A>;
-    refuseTwice(name, out_.operation(name) != nullptr);
-    Operation op{std::move(name), kindOf<Arg>(), {}, {}};
-    if constexpr (std::is_enum_v<Arg>) op.enumNames = enumNames<Arg>();
-    op.invoke = [reach = reach_, method](Component& c, const Argument& a) {
-      T& self = reach(c);
-      if constexpr (std::is_enum_v<Arg>)
-        (self.*method)(static_cast<Arg>(std::get<int>(a)));
-      else
-        (self.*method)(std::get<Arg>(a));
-    };
-    out_.operations.push_back(std::move(op));
+    std::span<const std::string_view> names;
+    if constexpr (std::is_enum_v<Arg>) names = enumNames<Arg>();
+    addOperation(name, kindOf<Arg>(), names, method, &callWith<A>);
   }
 
  private:
@@ -186,72 +235,48 @@ class Schema {
     }
   }
 
-  static void refuseTwice(const std::string& name, bool described) {
-    if (described) throw std::logic_error("\"" + name + "\" is described twice");
+  static void* self(Record& r) {
+    if constexpr (kComponent)
+      return &static_cast<T&>(r);
+    else
+      return &r;
   }
 
-  template <class F>
-  void add(std::string name, F T::*member, bool authored) {
-    refuseTwice(name, out_.field(name) != nullptr);
-    FieldOf<Record> f;
-    f.name = std::move(name);
-    f.authored = authored;
-    f.wholeNumber = std::is_same_v<F, int>;
-    f.read = [reach = reach_, member](const Json& j, Record& r, const ReadContext& ctx,
-                                      std::string& error) {
-      const bool read = FieldCodec<F>::read(j, reach(r).*member, ctx, error);
-      if constexpr (kComponent) r.onSettingWritten();
-      return read;
-    };
-    f.check = [](const Json& j, const ReadContext& ctx, std::string& error) {
-      F scratch{};
-      return FieldCodec<F>::read(j, scratch, ctx, error);
-    };
-    // Reaching a field only reads it.
-    f.write = [reach = reach_, member](const Record& r) {
-      return FieldCodec<F>::write(reach(const_cast<Record&>(r)).*member);
-    };
-    if constexpr (!kComponent) {
-      static_assert(Storable<F>, "a record's fields must be of types a stored record can hold");
-      f.store = [reach = reach_, member](std::string& out, const Record& r) {
-        FieldCodec<F>::store(out, reach(const_cast<Record&>(r)).*member);
-      };
-    }
-    out_.fields.push_back(std::move(f));
+  // Where the member a data member pointer (at `member`) names sits.
+  Place at(const void* member) const {
+    return {place_.holder, place_.offset + memberOffset(member)};
   }
 
-  // Reads go through a scratch value, so one past the bound leaves the field as it was.
-  template <class F>
-  static void bounded(FieldOf<Record>& f, F T::*member, Bound bound) {
-    const auto readWithin = [bound](const Json& j, F& out, const ReadContext& ctx,
-                                    std::string& error) {
-      F scratch{};
-      if (!FieldCodec<F>::read(j, scratch, ctx, error)) return false;
-      if (!bound.holds(scratch)) {
-        error = bound.rule() + ", got " + describeJsonValue(j);
-        return false;
-      }
-      out = std::move(scratch);
-      return true;
-    };
-    f.read = [member, readWithin](const Json& j, Record& r, const ReadContext& ctx,
-                                  std::string& error) {
-      const bool read = readWithin(j, static_cast<T&>(r).*member, ctx, error);
-      if constexpr (kComponent) r.onSettingWritten();
-      return read;
-    };
-    f.check = [readWithin](const Json& j, const ReadContext& ctx, std::string& error) {
-      F scratch{};
-      return readWithin(j, scratch, ctx, error);
-    };
-    f.withinBound = [member, bound](const Record& r) {
-      return bound.holds(static_cast<const T&>(r).*member);
-    };
-    f.boundRule = bound.rule();
+  template <class M>
+  void addOperation(std::string_view name, ArgumentKind argument,
+                    std::span<const std::string_view> names, M method,
+                    void (*call)(const Operation&, void*, const Argument&)) {
+    static_assert(sizeof method <= sizeof(Operation::method), "a method pointer fits its bytes");
+    out_.addOperation(name, argument, names, place_, call, &method, sizeof method);
+  }
+  template <class M>
+  static M methodOf(const Operation& op) {
+    M method;
+    std::memcpy(&method, op.method.data(), sizeof method);
+    return method;
+  }
+  template <class R>
+  static void callPlain(const Operation& op, void* self, const Argument&) {
+    (static_cast<T*>(self)->*methodOf<R (T::*)()>(op))();
+  }
+  template <class A>
+  static void callWith(const Operation& op, void* self, const Argument& a) {
+    using Arg = std::remove_cvref_t<A>;
+    T& target = *static_cast<T*>(self);
+    const auto method = methodOf<void (T::*)(A)>(op);
+    if constexpr (std::is_enum_v<Arg>)
+      (target.*method)(static_cast<Arg>(std::get<int>(a)));
+    else
+      (target.*method)(std::get<Arg>(a));
   }
 
   Out& out_;
-  Reach reach_;
+  Place place_;
 };
 
 // The fields of a plain record, from the `describe(Schema<T>&)` found beside it; built once.

@@ -30,7 +30,8 @@ struct ComponentType {
   std::string name;  // the name content uses; empty for types made only in code
   std::uint32_t hooks = 0;
   int executionOrder = 0;  // lower runs first within each hook
-  std::function<std::unique_ptr<Component>()> create;
+  // A fresh one for content to set up; null for a type only code can make.
+  std::unique_ptr<Component> (*create)() = nullptr;
   const ComponentSchema* schema = nullptr;
 };
 
@@ -178,7 +179,7 @@ ComponentType& componentTypeOf() {
     ComponentType t;
     t.hooks = hooksDefinedBy<T>();
     if constexpr (std::is_default_constructible_v<T>)
-      t.create = [] { return std::make_unique<T>(); };
+      t.create = []() -> std::unique_ptr<Component> { return std::unique_ptr<Component>(new T()); };
     return t;
   }();
   return type;
