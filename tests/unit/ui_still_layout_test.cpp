@@ -292,15 +292,10 @@ TEST_F(StillLayout, ASortOrderChangedOnStillCanvasesReordersTheirTaps) {
 // A world label keeps its placing while its camera and its object stay, and follows any change
 // of either: the camera's pose, its field of view, the screen, the label's own pose.
 TEST_F(StillLayout, AStillWorldLabelFollowsEveryChangeOfWhatShowsIt) {
-  Object& eye = scene().createObject("Main Camera");
-  eye.setTag("MainCamera");
-  auto& camera = eye.addComponent<Camera>();
-  Object& label = scene().createObject("Label");
-  auto& canvas = label.addComponent<Canvas>();
-  canvas.mode = CanvasMode::World;
-  canvas.worldSize = {200, 100};
-  label.node().setLocalScale(Vec3(0.01f));
-  label.node().setPosition({1.0f, 2.0f, 10.0f});
+  auto& camera = mainCamera();
+  Object& eye = camera.object();
+  auto& canvas = worldLabel("Label", {200, 100}, 0.01f, {1.0f, 2.0f, 10.0f});
+  Object& label = canvas.object();
   auto& panel = element<Panel>(label, "Back", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
   const auto expectWhereTheCameraShowsIt = [&](const std::string& what) {
     const Vec3 centre = camera.worldToScreenPoint(label.node().position());

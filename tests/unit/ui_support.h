@@ -12,6 +12,7 @@
 #include "platform/content/schema.h"
 #include "platform/input/input.h"
 #include "platform/picture/draw_list.h"
+#include "platform/render/camera.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/font.h"
 #include "platform/ui/rect_node.h"
@@ -80,6 +81,24 @@ class UiTest : public ::testing::Test {
     platform::Object& o = scene().createObject(name);
     o.addComponent<platform::Canvas>();
     return o;
+  }
+
+  // A camera tagged MainCamera, at the origin looking along +z.
+  platform::Camera& mainCamera() {
+    platform::Object& eye = scene().createObject("Main Camera");
+    eye.setTag("MainCamera");
+    return eye.addComponent<platform::Camera>();
+  }
+  // A world label of `worldSize` canvas units, each `unit` world units, centred at `at`.
+  platform::Canvas& worldLabel(const std::string& name, platform::Vec2 worldSize, float unit,
+                               platform::Vec3 at) {
+    platform::Object& label = scene().createObject(name);
+    auto& canvas = label.addComponent<platform::Canvas>();
+    canvas.mode = platform::CanvasMode::World;
+    canvas.worldSize = worldSize;
+    label.node().setLocalScale(platform::Vec3(unit));
+    label.node().setPosition(at);
+    return canvas;
   }
 
   // An element under `parent` with a RectNode, and a widget of type W when W is not void.

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/core/lanes.h"
 #include "platform/display/display.h"
 #include "platform/render/active_list.h"
 #include "platform/scene/node.h"
@@ -76,14 +77,14 @@ Mat4 Camera::projectionMatrix(float aspectRatio) const {
 CameraView Camera::view() const {
   CameraView v;
   v.screen = screenSize();
-  v.viewProjection = projectionMatrix(aspect()) * viewMatrix();
+  v.viewProjection = lanes::times(projectionMatrix(aspect()), viewMatrix());
   v.position = node().position();
   v.forward = glm::normalize(node().forward());
   return v;
 }
 
 Vec3 CameraView::toScreen(const Vec3& world) const {
-  const glm::vec4 clip = viewProjection * glm::vec4(world, 1.0f);
+  const glm::vec4 clip = lanes::timesPoint(viewProjection, world);
   const float depth = glm::dot(world - position, forward);
   if (clip.w == 0.0f) return {0.0f, 0.0f, depth};
   const Vec2 ndc = Vec2(clip) / clip.w;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/lanes.h"
 #include "platform/scene/object.h"
 #include "platform/scene/scene.h"
 
@@ -26,7 +27,8 @@ void Node::refresh() const {
     const Mat4& p = parent_->localToWorld_;
     localToWorld_ = p;
     localToWorld_[3] =
-        p[0] * localPosition_.x + p[1] * localPosition_.y + p[2] * localPosition_.z + p[3];
+        lanes::vec4Of(lanes::of(p[0]) * localPosition_.x + lanes::of(p[1]) * localPosition_.y +
+                      lanes::of(p[2]) * localPosition_.z + lanes::of(p[3]));
     turnStale_ = true;
     dirty_ = false;
     parent_->childMayBeClean_ = true;
@@ -40,10 +42,12 @@ void Node::refresh() const {
   if (parent_) {
     parent_->refresh();
     // Both are affine: the bottom rows are (0, 0, 0, 1), so only the upper three rows multiply.
+    // The zero is added all the same: it turns a -0 into +0 as it always did.
     const Mat4& p = parent_->localToWorld_;
+    const lanes::Lanes p0 = lanes::of(p[0]), p1 = lanes::of(p[1]), p2 = lanes::of(p[2]);
     for (int c = 0; c < 4; ++c)
-      localToWorld_[c] = p[0] * local[c].x + p[1] * local[c].y + p[2] * local[c].z +
-                         (c == 3 ? p[3] : glm::vec4(0.0f));
+      localToWorld_[c] = lanes::vec4Of(p0 * local[c].x + p1 * local[c].y + p2 * local[c].z +
+                                       (c == 3 ? lanes::of(p[3]) : lanes::Lanes{}));
   } else {
     localToWorld_ = local;
   }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/core/log.h"
 #include "platform/render/camera.h"
@@ -22,6 +23,28 @@ float canvasFitScaleFor(Vec2 screen, Vec2 reference) {
   if (reference.x <= 0.0f || reference.y <= 0.0f || screen.x <= 0.0f || screen.y <= 0.0f)
     return 1.0f;
   return std::min(screen.x / reference.x, screen.y / reference.y);
+}
+
+float worldGlyphPixelsPerUnit(float ppu) {
+  return std::exp2(std::round(std::log2(ppu) * 4.0f) / 4.0f);
+}
+
+float WorldGlyphStep::sizeFor(float ppu) {
+  if (ppu >= low_ && ppu <= high_) return size_;
+  const float step = std::round(std::log2(ppu) * 4.0f);
+  size_ = std::exp2(step / 4.0f);
+  // A 256th of a step from either end: 4 log2 of anything inside is that much nearer `step`
+  // than the rounding point, some sixty times the error log2 and exp2 may make.
+  constexpr float kMargin = 1.0f / 256.0f;
+  low_ = std::exp2((step - 0.5f + kMargin) / 4.0f);
+  high_ = std::exp2((step + 0.5f - kMargin) / 4.0f);
+  // Among the subnormal floats a bound rounds into the next step, and past the largest float it
+  // is infinite: nothing is kept there.
+  if (!(low_ >= std::numeric_limits<float>::min() && high_ <= std::numeric_limits<float>::max())) {
+    low_ = 1.0f;
+    high_ = 0.0f;
+  }
+  return size_;
 }
 
 void Canvas::describe(Schema<Canvas>& s) {

@@ -41,6 +41,25 @@ float canvasScaleFor(Vec2 screenPixels, Vec2 referenceResolution, float matchWid
 // The scale at which the whole reference fits on the screen: min(w / refW, h / refH).
 float canvasFitScaleFor(Vec2 screenPixels, Vec2 referenceResolution);
 
+// A world label changes size with its distance: its glyphs are made at quarter-octave steps of
+// its pixels per unit, 2 ^ (round(4 log2(ppu)) / 4), and scaled the rest of the way, so the
+// atlas is not refilled every frame.
+float worldGlyphPixelsPerUnit(float pixelsPerUnit);
+
+// The same, for a label that moves a little each frame: while it stays well inside the step it
+// was last in, the step is known without the logarithm.
+class WorldGlyphStep {
+ public:
+  float sizeFor(float pixelsPerUnit);
+
+ private:
+  // Bounds of the step's inner part (a quarter-octave less an eighth at each end, far wider than
+  // any error of log2 and exp2); low > high: none known.
+  float low_ = 1.0f;
+  float high_ = 0.0f;
+  float size_ = 1.0f;
+};
+
 class Canvas : public Component {
  public:
   CanvasMode mode = CanvasMode::Screen;

@@ -1,7 +1,5 @@
 #include "platform/ui/ui_system.h"
 
-#include "platform/render/camera.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -10,6 +8,7 @@
 #include "platform/core/log.h"
 #include "platform/display/display.h"
 #include "platform/input/input.h"
+#include "platform/render/camera.h"
 #include "platform/scene/frame_loop.h"
 #include "platform/scene/object.h"
 #include "platform/scene/scene.h"
@@ -79,6 +78,11 @@ bool drawsBefore(const Canvas* a, const Canvas* b) {
   return key(a) < key(b);
 }
 
+// What rolesOf answers: the interface classes a component is.
+namespace role {
+constexpr std::uint8_t kRect = 1, kWidget = 2, kControl = 4, kPanel = 8, kCanvas = 16;
+}
+
 template <class Hook>
 void tellComponents(Object& object, Hook hook) {
   // By index: a hook may add components.
@@ -135,6 +139,31 @@ void UiSystem::rebuildTrees() {
   treesBuilt_ = true;
 }
 
+std::uint8_t UiSystem::rolesOf(const Component& component) {
+  const std::type_info& type = typeid(component);
+  // Fibonacci hashing spreads type records that lie a multiple of the table apart.
+  const std::size_t home = static_cast<std::size_t>(
+      (reinterpret_cast<std::uintptr_t>(&type) * 0x9e3779b97f4a7c15ULL) >> 56);
+  KnownRoles* free = nullptr;
+  for (std::size_t probe = 0; probe < kRoleProbes; ++probe) {
+    KnownRoles& known = knownRoles_[(home + probe) % kKnownRoles];
+    if (known.type == &type) return known.roles;
+    if (!known.type) {
+      free = &known;
+      break;
+    }
+  }
+  const Component* c = &component;
+  const auto roles =
+      static_cast<std::uint8_t>((dynamic_cast<const RectNode*>(c) ? role::kRect : 0) |
+                                (dynamic_cast<const Widget*>(c) ? role::kWidget : 0) |
+                                (dynamic_cast<const Control*>(c) ? role::kControl : 0) |
+                                (dynamic_cast<const Panel*>(c) ? role::kPanel : 0) |
+                                (dynamic_cast<const Canvas*>(c) ? role::kCanvas : 0));
+  if (free) *free = {&type, roles};
+  return roles;
+}
+
 // The object and its active descendants, depth first: parents before children, children in
 // sibling order, which is the order they draw in.
 void UiSystem::addElement(Node& node, std::uint32_t parent) {
@@ -146,20 +175,25 @@ void UiSystem::addElement(Node& node, std::uint32_t parent) {
   element.parent = parent;
   element.firstWidget = static_cast<std::uint32_t>(widgets_.size());
   for (const auto& c : object.components()) {
-    if (!element.rect)
-      if (auto* rect = dynamic_cast<RectNode*>(c.get())) {
-        element.rect = rect;
-        continue;
-      }
-    if (auto* widget = dynamic_cast<Widget*>(c.get()))
-      widgets_.push_back({widget, dynamic_cast<Control*>(widget), dynamic_cast<Panel*>(widget),
-                          ComponentRef(widget)});
+    const std::uint8_t roles = rolesOf(*c);
+    if (!element.rect && (roles & role::kRect)) {
+      element.rect = static_cast<RectNode*>(c.get());
+      continue;
+    }
+    if (!(roles & role::kWidget)) continue;
+    auto* widget = static_cast<Widget*>(c.get());
+    widgets_.push_back({widget, roles & role::kControl ? static_cast<Control*>(widget) : nullptr,
+                        roles & role::kPanel ? static_cast<Panel*>(widget) : nullptr,
+                        ComponentRef(widget)});
   }
   element.widgetCount = static_cast<std::uint32_t>(widgets_.size()) - element.firstWidget;
   elements_.push_back(element);
   for (Node* child : node.children()) {
     // A canvas inside another is laid out on its own.
-    if (child->object().getComponent<Canvas>()) continue;
+    const auto& components = child->object().components();
+    if (std::any_of(components.begin(), components.end(),
+                    [this](const auto& c) { return (rolesOf(*c) & role::kCanvas) != 0; }))
+      continue;
     addElement(*child, index);
   }
   elements_[index].end = static_cast<std::uint32_t>(elements_.size());
@@ -180,8 +214,8 @@ const UiSystem::KeptView& UiSystem::findView(const Camera& camera) {
                            [&camera](const KeptView& k) { return k.camera == &camera; });
   if (kept == views_.end()) kept = views_.emplace(views_.end());
   passView_ = &*kept;
-  if (kept->camera == &camera && kept->sequence == camera.sequence() &&
-      kept->poseVersion == pose && kept->lens == lens && kept->screen == screen)
+  if (kept->camera == &camera && kept->sequence == camera.sequence() && kept->poseVersion == pose &&
+      kept->lens == lens && kept->screen == screen)
     return *kept;
   *kept = {&camera, camera.sequence(), pose, lens, screen, ++viewStamps_, camera.view()};
   return *kept;
@@ -222,11 +256,7 @@ const std::optional<Canvas::Placement>& UiSystem::placingOf(Tree& tree, Vec2 scr
   tree.placingKnown = true;
   if (tree.placed) {
     const float ppu = tree.placed->pixelsPerUnit;
-    // A world label changes size with its distance: its glyphs are made at quarter-octave steps
-    // and scaled the rest of the way, so the atlas is not refilled every frame.
-    tree.glyphPpu = canvas.mode == CanvasMode::Screen
-                        ? ppu
-                        : std::exp2(std::round(std::log2(ppu) * 4.0f) / 4.0f);
+    tree.glyphPpu = canvas.mode == CanvasMode::Screen ? ppu : tree.glyphStep.sizeFor(ppu);
   }
   return tree.placed;
 }
@@ -282,8 +312,8 @@ bool UiSystem::placeTree(Tree& tree, Vec2 screen) {
   for (const std::uint32_t top : changed_) {
     if (top < walked) continue;  // inside a subtree walked already
     walked = placeEverything || tree.anyUnsettled ? end : elements_[top].end;
-    hitsMoved = placeElements(tree, {top, walked}, *placed, placeEverything, anyUnsettled) ||
-                hitsMoved;
+    hitsMoved =
+        placeElements(tree, {top, walked}, *placed, placeEverything, anyUnsettled) || hitsMoved;
   }
   tree.anyUnsettled = anyUnsettled;
   return hitsMoved;

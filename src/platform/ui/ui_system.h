@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/picture/draw_list.h"
@@ -24,6 +25,7 @@
 
 namespace platform {
 
+class Component;
 class Control;
 class FrameLoop;
 class Node;
@@ -116,11 +118,12 @@ class UiSystem {
     std::uint32_t widgetCount = 0;
     std::uint32_t firstHitWidget = 0;
     std::uint32_t hitWidgetCount = 0;
-    bool laidOut = false;  // in the latest pass, at laidOutIn
-    bool inputsKept = false;  // each frame's inputs were kept in the latest pass
+    bool laidOut = false;       // in the latest pass, at laidOutIn
+    bool inputsKept = false;    // each frame's inputs were kept in the latest pass
     bool anyUnsettled = false;  // some frame's size is unsettled
     CanvasInputs laidOutIn{};
     float glyphPpu = 1.0f;
+    WorldGlyphStep glyphStep;   // a world canvas's, kept from pass to pass
     bool placingKnown = false;  // placed from placingKey, as `placed`
     PlacingKey placingKey{};
     std::optional<Canvas::Placement> placed;
@@ -146,6 +149,9 @@ class UiSystem {
   bool treesAreCurrent() const;
   void rebuildTrees();
   void addElement(Node& node, std::uint32_t parent);
+  // What a component is to the interface (role::kRect, kWidget, ...), by its dynamic type: the
+  // casts are made once per type, not at every rebuild of the trees.
+  std::uint8_t rolesOf(const Component& component);
   void placeAll();
   static ElementInputs inputsOf(const Element& e, bool root);
   const Camera* mainCamera();
@@ -167,31 +173,42 @@ class UiSystem {
   void typeIntoFocusedField();
   void updatePointerInside(Vec2 pointer, bool known);
 
+  struct KnownRoles {
+    const std::type_info* type = nullptr;
+    std::uint8_t roles = 0;
+  };
+  // Open addressing by the type's address, never emptied: a type's roles do not change. A type
+  // that finds its few slots taken is asked of the casts each time (nothing is ever answered
+  // for the wrong type).
+  static constexpr std::size_t kKnownRoles = 256;  // far more than the interface's types
+  static constexpr std::size_t kRoleProbes = 8;
+  std::array<KnownRoles, kKnownRoles> knownRoles_{};
+
   std::vector<Canvas*> canvases_;  // active canvases, as they came
   bool canvasesChanged_ = true;
   // The flattened trees, valid while Scene::shapeVersion() is treesVersion_ and the canvases
   // have neither changed nor been reordered.
   std::vector<Tree> trees_;
   std::vector<Element> elements_;
-  std::vector<WidgetEntry> widgets_;  // in draw order
+  std::vector<WidgetEntry> widgets_;       // in draw order
   std::vector<std::uint32_t> hitWidgets_;  // the controls and panels among them, in order
-  std::vector<Frame> frames_;         // one per element
+  std::vector<Frame> frames_;              // one per element
   std::uint64_t treesVersion_ = 0;
   std::uint64_t builds_ = 0;  // the trees' builds, counted
   bool treesBuilt_ = false;
   bool hitAreasStale_ = true;  // the trees were rebuilt since the hit areas were found
   Vec2 laidOutScreen_{-1.0f};
-  std::vector<KeptView> views_;       // since the trees were built
+  std::vector<KeptView> views_;         // since the trees were built
   const KeptView* passView_ = nullptr;  // the latest asked for in this pass, in views_
   std::uint64_t viewStamps_ = 0;
   const Camera* mainCamera_ = nullptr;  // this pass's, once asked for
   bool mainCameraFound_ = false;
 
   std::vector<std::uint32_t> changed_;  // the tree's elements whose own inputs changed, in order
-  std::vector<RectNode*> resized_;    // found by the latest pass
-  std::vector<ComponentRef> toTell_;  // the same, while their objects are told
-  std::vector<HitArea> hitAreas_;     // bottom to top
-  std::vector<ComponentRef> inside_;  // controls the pointer is within
+  std::vector<RectNode*> resized_;      // found by the latest pass
+  std::vector<ComponentRef> toTell_;    // the same, while their objects are told
+  std::vector<HitArea> hitAreas_;       // bottom to top
+  std::vector<ComponentRef> inside_;    // controls the pointer is within
   std::vector<ComponentRef> insideNow_;
   ComponentRef pressed_;
   ComponentRef focused_;
