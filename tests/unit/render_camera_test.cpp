@@ -1,6 +1,10 @@
 // Camera conversions, headless: they are math on the camera's pose, field of view and the screen.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
+#include <string>
+
 #include "platform/display/display.h"
 #include "platform/render/camera.h"
 #include "platform/scene/frame_loop.h"
@@ -91,6 +95,51 @@ TEST_F(CameraTest, MainCameraPrefersTheTaggedOne) {
   EXPECT_EQ(Camera::main(), &first);
   loop.scene().destroyNow(first.object());
   EXPECT_EQ(Camera::main(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+bool sameBits(const platform::Mat4& a, const platform::Mat4& b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// A camera keeps its projection while what makes it stays: after any change (its lens, the
+// screen's shape, a negative zero) its view is bit for bit a fresh camera's with the same settings.
+TEST_F(CameraTest, AViewAfterChangesIsAFreshCamerasViewToTheBit) {
+  struct Case {
+    const char* what;
+    std::function<void(Camera&)> change;
+    float fieldOfViewBefore = 60.0f;  // the kept camera's, while its first views are made
+  };
+  const Case cases[] = {
+      {"nothing", [](Camera&) {}},
+      {"a wider field of view", [](Camera& c) { c.fieldOfView = 75.0f; }},
+      {"a nearer near clip", [](Camera& c) { c.nearClip = 0.05f; }},
+      {"a farther far clip", [](Camera& c) { c.farClip = 4000.0f; }},
+      {"a field of view of zero turned negative", [](Camera& c) { c.fieldOfView = -0.0f; }, 0.0f},
+      {"a landscape screen",
+       [](Camera&) { platform::setDisplay(platform::plainDisplay(1920, 1080)); }},
+      {"a turn",
+       [](Camera& c) {
+         c.node().setLocalEulerAngles({10.0f, -30.0f, 2.0f});
+       }},
+  };
+  for (const Case& c : cases) {
+    platform::setDisplay(platform::plainDisplay(1080, 1920));
+    Camera& kept = camera({0.3f, 4.1f, -7.7f}, {12.0f, 3.0f, 0.0f}, c.fieldOfViewBefore);
+    for (int i = 0; i < 3; ++i) kept.view();
+    c.change(kept);
+    Camera& fresh = camera({0.3f, 4.1f, -7.7f}, {12.0f, 3.0f, 0.0f});
+    c.change(fresh);
+    EXPECT_TRUE(sameBits(kept.view().viewProjection, fresh.view().viewProjection)) << c.what;
+    EXPECT_TRUE(
+        sameBits(kept.projectionMatrix(kept.aspect()), fresh.projectionMatrix(fresh.aspect())))
+        << c.what;
+    loop.scene().destroyNow(kept.object());
+    loop.scene().destroyNow(fresh.object());
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "platform/render/camera.h"
 
 #include <cmath>
+#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/lanes.h"
@@ -56,8 +57,11 @@ float Camera::aspect() const {
 // The camera's right, up and forward become view x, y and -z (GL's camera looks down -z).
 Mat4 Camera::viewMatrix() const {
   const Node& n = node();
-  const Vec3 r = glm::normalize(n.right()), u = glm::normalize(n.up()),
-             f = glm::normalize(n.forward()), p = n.position();
+  return viewMatrixOf(glm::normalize(n.right()), glm::normalize(n.up()),
+                      glm::normalize(n.forward()), n.position());
+}
+
+Mat4 Camera::viewMatrixOf(const Vec3& r, const Vec3& u, const Vec3& f, const Vec3& p) {
   Mat4 v(1.0f);
   for (int i = 0; i < 3; ++i) {
     v[i][0] = r[i];
@@ -70,16 +74,27 @@ Mat4 Camera::viewMatrix() const {
   return v;
 }
 
-Mat4 Camera::projectionMatrix(float aspectRatio) const {
-  return glm::perspective(glm::radians(fieldOfView), aspectRatio, nearClip, farClip);
+const Mat4& Camera::projectionMatrix(float aspectRatio) const {
+  const std::array<float, 4> from{fieldOfView, aspectRatio, nearClip, farClip};
+  // Bit for bit: a field of view of -0 makes another matrix than +0.
+  if (projectionMade_ && std::memcmp(&from, &projectionMadeFrom_, sizeof from) == 0)
+    return projection_;
+  projection_ = glm::perspective(glm::radians(fieldOfView), aspectRatio, nearClip, farClip);
+  projectionMadeFrom_ = from;
+  projectionMade_ = true;
+  return projection_;
 }
 
 CameraView Camera::view() const {
   CameraView v;
   v.screen = screenSize();
-  v.viewProjection = lanes::times(projectionMatrix(aspect()), viewMatrix());
-  v.position = node().position();
-  v.forward = glm::normalize(node().forward());
+  // The facing and the place once, for the view matrix and the view alike.
+  const Node& n = node();
+  v.position = n.position();
+  v.forward = glm::normalize(n.forward());
+  v.viewProjection = lanes::times(
+      projectionMatrix(aspect()),
+      viewMatrixOf(glm::normalize(n.right()), glm::normalize(n.up()), v.forward, v.position));
   return v;
 }
 

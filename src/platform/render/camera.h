@@ -3,6 +3,8 @@
 // how wide (vertical field of view; the aspect follows the screen), and what lies behind
 // everything (a colour or a sky gradient), with fog that thickens towards the far distance.
 // Its conversions are plain math on that pose, so they work without a window too.
+#include <array>
+
 #include "platform/content/field_codec.h"
 #include "platform/content/schema.h"
 #include "platform/core/math.h"
@@ -50,7 +52,8 @@ class Camera : public Component {
   // Screen width over height (screenSize()).
   float aspect() const;
   Mat4 viewMatrix() const;
-  Mat4 projectionMatrix(float aspect) const;
+  // Made again only when the field of view, the clip planes or the aspect change.
+  const Mat4& projectionMatrix(float aspect) const;
 
   // To (x, y) in screen pixels, origin at the lower left, and z: the distance in front of the
   // camera in world units (negative behind it).
@@ -65,7 +68,14 @@ class Camera : public Component {
 
  private:
   friend class ActiveList<Camera>;
+  // The view matrix of a camera at `p` facing `f` (right `r`, up `u`, all unit).
+  static Mat4 viewMatrixOf(const Vec3& r, const Vec3& u, const Vec3& f, const Vec3& p);
+
   ActiveListPlace activePlace_;
+  // The latest projection and what it was made from (field of view, aspect, near, far).
+  mutable std::array<float, 4> projectionMadeFrom_{};
+  mutable bool projectionMade_ = false;
+  mutable Mat4 projection_{1.0f};
 };
 
 }  // namespace platform
