@@ -44,7 +44,7 @@ class RectNode : public Component {
   // Moves on whenever a setter changes a setting's bits, and at every write by name (content, the
   // driver's `set`): while it stays, the settings are as they were, and the layout need not read
   // them to know.
-  std::uint32_t settingsVersion() const { return settingsVersion_; }
+  const std::uint32_t& settingsVersion() const { return settingsVersion_; }
   void onSettingWritten() override { ++settingsVersion_; }
 
   static void describe(Schema<RectNode>& s);

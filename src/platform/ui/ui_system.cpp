@@ -106,6 +106,7 @@ bool UiSystem::treesAreCurrent() const {
 void UiSystem::rebuildTrees() {
   trees_.clear();
   elements_.clear();
+  watches_.clear();
   widgets_.clear();
   hitWidgets_.clear();
   std::sort(canvases_.begin(), canvases_.end(), drawsBefore);
@@ -188,6 +189,11 @@ void UiSystem::addElement(Node& node, std::uint32_t parent) {
   }
   element.widgetCount = static_cast<std::uint32_t>(widgets_.size()) - element.firstWidget;
   elements_.push_back(element);
+  // The root's scale is the canvas's own placing, not an input.
+  static const std::uint32_t kNoSettings = 0;
+  static const Vec3 kUnitScale(1.0f);
+  watches_.push_back({element.rect ? &element.rect->settingsVersion() : &kNoSettings,
+                      parent == index ? &kUnitScale : &node.localScale(), {}});
   for (Node* child : node.children()) {
     // A canvas inside another is laid out on its own.
     const auto& components = child->object().components();
@@ -264,9 +270,8 @@ const std::optional<Canvas::Placement>& UiSystem::placingOf(Tree& tree, Vec2 scr
 // What an element's frame is made from besides its parent's frame: its RectNode's settings, by
 // the version every write of them moves on, and its node's scale, bit for bit. An element whose
 // parent did not move and whose own inputs are as they were keeps last pass's frame.
-UiSystem::ElementInputs UiSystem::inputsOf(const Element& e, bool root) {
-  return {e.rect ? e.rect->settingsVersion() : 0u,
-          bitsOf(root ? Vec2(1.0f) : Vec2(e.node->localScale()))};
+UiSystem::ElementInputs UiSystem::inputsOf(const Watch& w) {
+  return {*w.settings, bitsOf(Vec2(*w.scale))};
 }
 
 bool UiSystem::placeTree(Tree& tree, Vec2 screen) {
@@ -292,11 +297,11 @@ bool UiSystem::placeTree(Tree& tree, Vec2 screen) {
   changed_.clear();
   if (!placeEverything) {
     // Through plain pointers: the stores to the frames do not make the lists be read again.
-    const Element* elements = elements_.data();
+    const Watch* watches = watches_.data();
     Frame* frames = frames_.data();
     for (std::uint32_t i = tree.firstElement; i < end; ++i) {
       Frame& frame = frames[i];
-      frame.moved = !sameBits(inputsOf(elements[i], elements[i].parent == i), frame.inputs);
+      frame.moved = !sameBits(inputsOf(watches[i]), watches[i].kept);
       if (frame.moved) changed_.push_back(i);
     }
     if (changed_.empty() && !tree.anyUnsettled) return hitsMoved;
@@ -344,7 +349,7 @@ bool UiSystem::placeElements(const Tree& tree, std::array<std::uint32_t, 2> span
       anyUnsettled = anyUnsettled || frame.sizeUnsettled;
       continue;
     }
-    if (tree.inputsKept) frame.inputs = inputsOf(e, root);
+    if (tree.inputsKept) watches_[i].kept = inputsOf(watches_[i]);
     const Frame* parent = inCanvas() ? nullptr : &frames_[e.parent];
     const Rect& outerLocal = parent ? parent->local : placed.rect;
     const Vec2 outerOrigin = parent ? parent->origin : placed.origin;

@@ -96,6 +96,13 @@ class UiSystem {
   // match and scale mode; a world canvas's camera view (by the view's stamp), its node's pose
   // version and its size. While they stay, the placing is last pass's.
   using PlacingKey = std::array<std::uint32_t, 7>;
+  // Where an element's inputs are read from, and what they were when it was last laid out: a pass
+  // that looks for changes reads these alone, through the pointers.
+  struct Watch {
+    const std::uint32_t* settings = nullptr;  // its RectNode's settings version (a zero without)
+    const Vec3* scale = nullptr;               // its node's scale (a one for the canvas's root)
+    ElementInputs kept{};
+  };
   // Where an element lies in the latest pass: its rect in its parent's units and how its
   // children's units become pixels (pixel = origin + scale * unit).
   struct Frame {
@@ -103,7 +110,6 @@ class UiSystem {
     Vec2 origin{0.0f};
     Vec2 scale{1.0f};
     Rect pixels;
-    ElementInputs inputs{};
     bool moved = true;  // worked out afresh in the latest pass
     // Its rect's size reads as changed at every look (a NaN): asked again though it kept it.
     bool sizeUnsettled = false;
@@ -153,7 +159,7 @@ class UiSystem {
   // casts are made once per type, not at every rebuild of the trees.
   std::uint8_t rolesOf(const Component& component);
   void placeAll();
-  static ElementInputs inputsOf(const Element& e, bool root);
+  static ElementInputs inputsOf(const Watch& w);
   const Camera* mainCamera();
   // Asked once for each world label: inline while it is the camera asked for last in the pass
   // (nothing moves a camera within a pass).
@@ -193,6 +199,7 @@ class UiSystem {
   std::vector<WidgetEntry> widgets_;       // in draw order
   std::vector<std::uint32_t> hitWidgets_;  // the controls and panels among them, in order
   std::vector<Frame> frames_;              // one per element
+  std::vector<Watch> watches_;             // one per element
   std::uint64_t treesVersion_ = 0;
   std::uint64_t builds_ = 0;  // the trees' builds, counted
   bool treesBuilt_ = false;
