@@ -6,8 +6,8 @@
 // whether it is a trigger; each file is kept in order along world z. Files that may pair (their
 // layers meet, at least one of the two holds triggers) are swept against each other: a volume is
 // tested only against those whose spans along z and across x reach its own, never against one
-// on its own object, and shapes are then tested exactly. Two files whose volumes all stand where they stood at
-// the step before are not swept again: they find what they found then.
+// on its own object, and shapes are then tested exactly. Two files whose volumes all stand where
+// they stood at the step before are not swept again: they find what they found then.
 //
 // Hysteresis: a pair begins when its volumes overlap (touching counts) and ends only once they
 // are more than kKeepDistance apart: the straight distance for spheres and sphere-box pairs; for
@@ -72,7 +72,9 @@ class PhysicsWorld {
   // What the latest step did.
   struct StepCounts {
     int placed = 0;  // volumes in the sweep
-    int tested = 0;  // exact shape tests
+    // Exact shape tests a full sweep makes. Two still files are not swept again: they count the
+    // tests their sweep made at the step before, whose results they keep.
+    int tested = 0;
     int began = 0;
     int ended = 0;
   };
