@@ -53,7 +53,7 @@ class WorldGlyphStep {
   float sizeFor(float pixelsPerUnit);
 
  private:
-  // Bounds of the step's inner part (a quarter-octave less an eighth at each end, far wider than
+  // Bounds of the step's inner part (the step less a 256th of it at each end, some sixty times
   // any error of log2 and exp2); low > high: none known.
   float low_ = 1.0f;
   float high_ = 0.0f;
